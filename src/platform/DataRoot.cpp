@@ -11,6 +11,8 @@ QString path() {
     return QDir::cleanPath(QDir::homePath() + QStringLiteral("/Tulipax"));
 }
 
-QString file(const QString& relative) { return QDir{path()}.filePath(relative); }
+QString file(const QString& relative) {
+    return QDir{path()}.filePath(relative);
+}
 
 } // namespace tulipax::DataRoot

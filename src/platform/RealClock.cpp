@@ -31,13 +31,21 @@ private:
 
 } // namespace
 
-RealClock::RealClock() { m_monotonic.start(); }
+RealClock::RealClock() {
+    m_monotonic.start();
+}
 
-QDateTime RealClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime RealClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
-qint64 RealClock::monotonicMsecs() const { return m_monotonic.elapsed(); }
+qint64 RealClock::monotonicMsecs() const {
+    return m_monotonic.elapsed();
+}
 
-Timer* RealClock::createTimer(QObject* parent) { return new QtBackedTimer{parent}; }
+Timer* RealClock::createTimer(QObject* parent) {
+    return new QtBackedTimer{parent};
+}
 
 void RealClock::callLater(int msec, QObject* context, std::function<void()> action) {
     QTimer::singleShot(msec, context, std::move(action));
@@ -46,12 +54,14 @@ void RealClock::callLater(int msec, QObject* context, std::function<void()> acti
 void RealClock::waitResponsive(int msec) {
     const QDeadlineTimer deadline{msec};
     while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents,
-                                        static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        QCoreApplication::processEvents(
+            QEventLoop::AllEvents, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QThread::msleep(std::min<qint64>(5, std::max<qint64>(0, deadline.remainingTime())));
     }
 }
 
-void RealClock::sleepWorker(int msec) { QThread::msleep(static_cast<unsigned long>(std::max(0, msec))); }
+void RealClock::sleepWorker(int msec) {
+    QThread::msleep(static_cast<unsigned long>(std::max(0, msec)));
+}
 
 } // namespace tulipax

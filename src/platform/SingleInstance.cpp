@@ -30,7 +30,8 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::acquire() {
-    m_lock = std::make_unique<QLockFile>(QDir{runtimeFolder()}.filePath(socketName(m_name) + QStringLiteral(".lock")));
+    m_lock = std::make_unique<QLockFile>(
+        QDir{runtimeFolder()}.filePath(socketName(m_name) + QStringLiteral(".lock")));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
         m_lock.reset();

@@ -25,7 +25,9 @@ SystemDesktop::~SystemDesktop() {
         delete alert.data();
 }
 
-bool SystemDesktop::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool SystemDesktop::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 void SystemDesktop::playSound(const QString& path) {
     if (!QFileInfo::exists(path)) {
@@ -41,7 +43,8 @@ void SystemDesktop::showAlert(const QString& caption, const QString& text,
                               std::function<void()> onClick) {
     auto* alert = new DesktopAlert{caption, text, std::move(onClick)};
     connect(alert, &DesktopAlert::closed, this, [this](DesktopAlert* gone) {
-        m_alerts.removeIf([gone](const QPointer<DesktopAlert>& a) { return a.isNull() || a == gone; });
+        m_alerts.removeIf(
+            [gone](const QPointer<DesktopAlert>& a) { return a.isNull() || a == gone; });
         restack();
     });
     m_alerts.append(alert);

@@ -24,8 +24,8 @@ public:
     void start() override {
         m_active = true;
         m_clock.cancel(m_id);
-        m_clock.schedule(m_id, m_clock.monotonicMsecs() + std::max(0, m_interval),
-                         [this] { fire(); }, this);
+        m_clock.schedule(
+            m_id, m_clock.monotonicMsecs() + std::max(0, m_interval), [this] { fire(); }, this);
     }
     void stop() override {
         m_active = false;
@@ -66,7 +66,9 @@ qint64 VirtualClock::monotonicMsecs() const {
     return m_elapsed;
 }
 
-Timer* VirtualClock::createTimer(QObject* parent) { return new VirtualTimer{*this, parent}; }
+Timer* VirtualClock::createTimer(QObject* parent) {
+    return new VirtualTimer{*this, parent};
+}
 
 void VirtualClock::callLater(int msec, QObject* context, std::function<void()> action) {
     const quint64 id = nextId();

@@ -1,0 +1,44 @@
+#include "platform/AppEndpoints.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace tulipax {
+namespace {
+
+QString setting(const char* variable, const QString& fallback) {
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+AppEndpoints AppEndpoints::fromEnvironment() {
+    const QString site = QStringLiteral("https://www.tulipax.com.br");
+    return {
+        setting("TULIPAX_WA_URL", QStringLiteral("https://web.whatsapp.com/")),
+        setting("TULIPAX_JS_URL", QString{}),
+        setting("TULIPAX_BLOG_URL", site + QStringLiteral("/blog")),
+        setting("TULIPAX_MANUAL_URL", site + QStringLiteral("/manual")),
+        setting("TULIPAX_SUPPORT_NUMBER", QStringLiteral("5511940028922")),
+        setting("TULIPAX_NOTICE_NUMBER", QStringLiteral("5511940028922")),
+        setting("TULIPAX_ADMIN_PASS", QStringLiteral("TULIPAXADMINISTR")),
+    };
+}
+
+QString AppEndpoints::installedScriptPath() {
+    // Installed beside the executable's share folder, or in the source tree for a build
+    // that runs in place.
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QStringList candidates{
+        QDir{appDir}.filePath(QStringLiteral("../share/tulipax/js.abr")),
+        QStringLiteral(TULIPAX_SOURCE_RESOURCES "/js.abr"),
+    };
+    for (const QString& candidate : candidates)
+        if (QFileInfo::exists(candidate))
+            return QDir::cleanPath(candidate);
+    return QDir::cleanPath(candidates.last());
+}
+
+} // namespace tulipax

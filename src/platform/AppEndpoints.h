@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tulipax {
+
+// Addresses and values that the program needs an endpoint for but that belong to the
+// deployment, not to the code. Each has a default; the environment variable named beside
+// it overrides it (tests and demos point the engine at the local simulator this way).
+struct AppEndpoints {
+    QString whatsAppWebUrl;      // TULIPAX_WA_URL
+    QString scriptLibraryUrl;    // TULIPAX_JS_URL; empty = the script installed with the program
+    QString blogUrl;             // TULIPAX_BLOG_URL
+    QString manualUrl;           // TULIPAX_MANUAL_URL
+    QString supportNumber;       // TULIPAX_SUPPORT_NUMBER, digits in international form
+    QString defaultNoticeNumber; // TULIPAX_NOTICE_NUMBER, digits in international form
+    QString adminPassPhrase;     // TULIPAX_ADMIN_PASS, 16 capital letters
+
+    static AppEndpoints fromEnvironment();
+    // The script library that ships with the program (resources/js.abr as installed).
+    static QString installedScriptPath();
+};
+
+} // namespace tulipax

@@ -1,0 +1,283 @@
+#include "data/Database.h"
+
+#include "data/DatabaseMessages.h"
+#include "data/JetDate.h"
+#include "data/JetDialect.h"
+#include "data/JetFunctions.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace tulipax {
+namespace {
+
+// A writer holds the file for a moment only; this is how long a reader waits for it.
+constexpr int busyTimeoutMs = 5000;
+
+QString newConnectionName() {
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tulipax-db-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// mode=rw: SQLite opens the file only if it exists, so the program never creates it.
+QString uriFor(const QString& file) {
+    const QByteArray path = QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/");
+    return QStringLiteral("file:") + QString::fromLatin1(path) + QStringLiteral("?mode=rw");
+}
+
+int sqliteCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : SQLITE_ERROR;
+}
+
+sqlite3* rawHandle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+sqlite3_stmt* statementHandle(const QSqlQuery& query) {
+    const QVariant h = query.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+enum class ColumnKind { Plain, Date, Flag };
+
+ColumnKind kindOfDeclaredType(const char* declared) {
+    const QString type = QString::fromUtf8(declared ? declared : "").toUpper();
+    if (type.contains(QLatin1String("DATE")) || type.contains(QLatin1String("TIME")))
+        return ColumnKind::Date;
+    if (type == QLatin1String("BIT") || type == QLatin1String("YESNO") ||
+        type.startsWith(QLatin1String("BOOL")))
+        return ColumnKind::Flag;
+    return ColumnKind::Plain;
+}
+
+QVariant shownValue(const QVariant& raw, ColumnKind kind) {
+    if (raw.isNull() || kind == ColumnKind::Plain)
+        return raw;
+    if (kind == ColumnKind::Flag)
+        return raw.toBool();
+    const auto moment = JetDate::parse(raw.toString());
+    return moment ? QVariant(*moment) : raw;
+}
+
+// Dates handed in as values take the stored form, so they compare and sort as moments.
+QVariant boundValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDateTime)
+        return JetDate::toStored(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        return JetDate::toStored(value.toDate().startOfDay());
+    return value;
+}
+
+bool isSchemaChange(const QString& sql) {
+    const QString head = sql.trimmed().left(12).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"));
+}
+
+} // namespace
+
+DatabaseError::DatabaseError(const QString& message)
+    : std::runtime_error(message.toStdString())
+    , m_message(message) {}
+
+QString DatabaseError::message() const {
+    return m_message;
+}
+
+struct Database::Private {
+    QString file;
+    QString name;
+    QSqlDatabase db;
+
+    ~Private() {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    [[noreturn]] void failOpen(const QSqlError& error) const {
+        throw DatabaseError(
+            DatabaseMessages::openFailure(sqliteCode(error), file, error.databaseText()));
+    }
+
+    void run(QSqlQuery& query, const QString& sql, const QString& jetSql,
+             const SqlParams& params) const {
+        if (!query.prepare(sql))
+            throw DatabaseError(
+                DatabaseMessages::statementFailure(query.lastError().databaseText()));
+        for (const QString& name : JetDialect::parameterNames(jetSql))
+            query.bindValue(QLatin1Char(':') + name, boundValue(parameter(params, name)));
+        if (!query.exec())
+            throw DatabaseError(
+                DatabaseMessages::statementFailure(query.lastError().databaseText()));
+    }
+
+    static QVariant parameter(const SqlParams& params, const QString& name) {
+        if (const auto exact = params.constFind(name); exact != params.cend())
+            return *exact;
+        for (auto it = params.cbegin(); it != params.cend(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return *it;
+        }
+        throw DatabaseError(DatabaseMessages::missingParameter(name));
+    }
+
+    void checkUsable() const {
+        if (sqlite3* raw = rawHandle(db); !raw || !registerJetFunctions(raw))
+            throw DatabaseError(
+                DatabaseMessages::openFailure(SQLITE_ERROR, file, QStringLiteral("driver SQLite")));
+        else if (sqlite3_db_readonly(raw, "main") == 1)
+            throw DatabaseError(DatabaseMessages::openFailure(SQLITE_READONLY, file, {}));
+        QSqlQuery query(db);
+        // With WAL, NORMAL syncing keeps the file consistent and spares a flush per statement.
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                   "SELECT count(*) FROM sqlite_master"}) {
+            if (!query.exec(QString::fromLatin1(pragma)))
+                failOpen(query.lastError());
+        }
+    }
+
+    // Every date/time column converts what is written to it into the stored form. The
+    // trigger compares in binary: its own column collation calls both forms equal.
+    void ensureDateTriggers() const {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral(
+            "SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_'"));
+        QList<std::pair<QString, QString>> columns;
+        while (query.next()) {
+            const QByteArray type = query.value(2).toString().toUtf8();
+            if (kindOfDeclaredType(type.constData()) == ColumnKind::Date)
+                columns.append({query.value(0).toString(), query.value(1).toString()});
+        }
+        for (const auto& [table, column] : columns)
+            addDateTriggers(table, column);
+    }
+
+    void addDateTriggers(const QString& table, const QString& column) const {
+        const QString t = quotedName(table);
+        const QString c = quotedName(column);
+        const QString base = QStringLiteral("tulipax_date_") + table + QLatin1Char('_') + column;
+        const QString body =
+            QStringLiteral(" WHEN NEW.%2 COLLATE BINARY IS NOT jet_date_store(NEW.%2) BEGIN "
+                           "UPDATE %1 SET %2 = jet_date_store(NEW.%2) "
+                           "WHERE rowid = NEW.rowid; END")
+                .arg(t, c);
+        QSqlQuery query(db);
+        const QString insert = QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2")
+                                   .arg(quotedName(base + QStringLiteral("_ins")), t);
+        const QString update =
+            QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3")
+                .arg(quotedName(base + QStringLiteral("_upd")), c, t);
+        for (const QString& head : {insert, update}) {
+            if (!query.exec(head + body))
+                throw DatabaseError(
+                    DatabaseMessages::statementFailure(query.lastError().databaseText()));
+        }
+    }
+};
+
+Database::Database(std::unique_ptr<Private> p)
+    : d(std::move(p)) {}
+
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::open(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.absoluteDir().exists())
+        throw DatabaseError(DatabaseMessages::missingFolder(file));
+    if (!info.exists())
+        throw DatabaseError(DatabaseMessages::missingFile(file));
+    if (!info.isReadable())
+        throw DatabaseError(DatabaseMessages::unreadable(file));
+    auto p = std::make_unique<Private>();
+    p->file = info.absoluteFilePath();
+    p->name = newConnectionName();
+    p->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), p->name);
+    p->db.setDatabaseName(uriFor(file));
+    p->db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!p->db.open())
+        p->failOpen(p->db.lastError());
+    p->checkUsable();
+    p->ensureDateTriggers();
+    return std::unique_ptr<Database>(new Database(std::move(p)));
+}
+
+ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
+    QSqlQuery query(d->db);
+    query.setForwardOnly(true);
+    d->run(query, translate(jetSql), jetSql, params);
+    QVector<ColumnKind> kinds;
+    QStringList fields;
+    const QSqlRecord record = query.record();
+    sqlite3_stmt* stmt = statementHandle(query);
+    for (int i = 0; i < record.count(); ++i) {
+        fields.append(record.fieldName(i));
+        kinds.append(stmt ? kindOfDeclaredType(sqlite3_column_decltype(stmt, i))
+                          : ColumnKind::Plain);
+    }
+    QVector<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            row.append(shownValue(query.value(i), kinds[i]));
+        rows.append(row);
+    }
+    if (query.lastError().isValid())
+        throw DatabaseError(DatabaseMessages::statementFailure(query.lastError().databaseText()));
+    return ResultSet(fields, rows);
+}
+
+void Database::execute(const QString& jetSql, const SqlParams& params) {
+    QSqlQuery query(d->db);
+    const QString sql = translate(jetSql);
+    d->run(query, sql, jetSql, params);
+    if (isSchemaChange(sql))
+        d->ensureDateTriggers();
+}
+
+std::unique_ptr<Database> Database::openForCurrentThread() const {
+    return open(d->file);
+}
+
+QString Database::fileName() const {
+    return d->file;
+}
+
+QSqlDatabase Database::connection() const {
+    return d->db;
+}
+
+QString Database::translate(const QString& jetSql) {
+    return JetDialect::translate(jetSql);
+}
+
+QString jetLiteral(const QString& text) {
+    QString doubled = text;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+} // namespace tulipax

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tulipax {
+
+// A database failure, with a Portuguese message ready to show to the user.
+class DatabaseError final : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& message);
+    QString message() const;
+
+private:
+    QString m_message;
+};
+
+// Named parameter values, keyed by the parameter name without the colon ("STipoConfig").
+using SqlParams = QVariantMap;
+
+// The rows of a select, fully read. Field names are compared without regard to case.
+// Date/time columns come back as QDateTime values; text() shows them day-first.
+class ResultSet final {
+public:
+    ResultSet() = default;
+    ResultSet(QStringList fieldNames, QVector<QVariantList> rows);
+
+    int count() const;
+    bool isEmpty() const;
+    QStringList fieldNames() const;
+
+    // Null QVariant for a null value; throws DatabaseError for an unknown field or row.
+    QVariant value(int row, const QString& field) const;
+    // As stored, not trimmed; dates as "dd/MM/yyyy" or "dd/MM/yyyy hh:mm:ss".
+    QString text(int row, const QString& field) const;
+    bool flag(int row, const QString& field) const;
+    qint64 integer(int row, const QString& field) const;
+    QDateTime dateTime(int row, const QString& field) const;
+
+private:
+    int column(const QString& field) const;
+    const QVariant& cell(int row, const QString& field) const;
+
+    QStringList m_fields;
+    QVector<QVariantList> m_rows;
+};
+
+// One connection to the local database file, usable only from the thread that opened it.
+class Database final {
+public:
+    // Opens an existing file; throws DatabaseError naming the path and how to create it
+    // ("./scripts/run" or "tulipax-install <pasta>") when the file or folder is missing, and
+    // a clear message when it is unreadable, locked, read-only or not a database. Never
+    // creates the file.
+    static std::unique_ptr<Database> open(const QString& file);
+    ~Database();
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    ResultSet select(const QString& jetSql, const SqlParams& params = {});
+    void execute(const QString& jetSql, const SqlParams& params = {});
+
+    // Another connection to the same file, for the calling (worker) thread only.
+    std::unique_ptr<Database> openForCurrentThread() const;
+
+    QString fileName() const;
+    // For grid models; give them translate()d SQL.
+    QSqlDatabase connection() const;
+    // Jet dialect to the SQL this connection runs.
+    static QString translate(const QString& jetSql);
+
+private:
+    struct Private;
+    explicit Database(std::unique_ptr<Private> d);
+
+    std::unique_ptr<Private> d;
+};
+
+// 'text' with every inner ' doubled, for statements built by appending a literal.
+QString jetLiteral(const QString& text);
+
+} // namespace tulipax

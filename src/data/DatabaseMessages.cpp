@@ -1,0 +1,71 @@
+#include "data/DatabaseMessages.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace tulipax::DatabaseMessages {
+namespace {
+
+QString howToCreate(const QString& file) {
+    const QString root = QFileInfo(QFileInfo(file).absolutePath()).absolutePath();
+    return QStringLiteral("Para criar o banco de dados, execute \"./scripts/run\" ou "
+                          "\"tulipax-install %1\".")
+        .arg(QDir::toNativeSeparators(root));
+}
+
+} // namespace
+
+QString missingFolder(const QString& file) {
+    return QStringLiteral("A pasta do banco de dados não existe: %1\n%2")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), howToCreate(file));
+}
+
+QString missingFile(const QString& file) {
+    return QStringLiteral("O banco de dados não foi encontrado: %1\n%2")
+        .arg(QDir::toNativeSeparators(file), howToCreate(file));
+}
+
+QString unreadable(const QString& file) {
+    return QStringLiteral("Sem permissão para ler o banco de dados: %1\nVerifique as permissões "
+                          "do arquivo.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString openFailure(int sqliteCode, const QString& file, const QString& engineText) {
+    const QString path = QDir::toNativeSeparators(file);
+    switch (sqliteCode & 0xff) {
+    case SQLITE_READONLY:
+        return QStringLiteral("O banco de dados está somente leitura: %1\nO programa precisa "
+                              "gravar nele; verifique as permissões do arquivo e da pasta.")
+            .arg(path);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados está bloqueado por outro programa: %1\nFeche o "
+                              "outro programa e tente novamente.")
+            .arg(path);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return QStringLiteral("O arquivo não é um banco de dados válido ou está danificado: %1")
+            .arg(path);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return unreadable(file);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Não foi possível abrir o banco de dados: %1\n%2")
+            .arg(path, engineText);
+    default:
+        return QStringLiteral("Erro ao abrir o banco de dados %1: %2").arg(path, engineText);
+    }
+}
+
+QString statementFailure(const QString& engineText) {
+    return QStringLiteral("Erro no banco de dados: %1").arg(engineText);
+}
+
+QString missingParameter(const QString& name) {
+    return QStringLiteral("Erro no banco de dados: o parâmetro :%1 não tem valor.").arg(name);
+}
+
+} // namespace tulipax::DatabaseMessages

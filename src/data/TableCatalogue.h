@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tulipax {
+
+// A table's CREATE statement in the Jet dialect: "CREATE TABLE <name> (" followed by the
+// lines of its column definitions, the last one closing the list.
+struct TableDefinition {
+    QString name;
+    QStringList lines;
+
+    QString createStatement() const;
+};
+
+namespace TableCatalogue {
+
+// Tables the program creates itself when a later version finds them missing.
+const TableDefinition& configsGeral();
+const TableDefinition& habilitasaida();
+const TableDefinition& habilitarecursos();
+const TableDefinition& envioestavel();
+const TableDefinition& modelomsgs();
+const TableDefinition& avaliacaoChatbot();
+
+// Tables that come with the installed database file.
+const QList<TableDefinition>& installedTables();
+
+} // namespace TableCatalogue
+} // namespace tulipax

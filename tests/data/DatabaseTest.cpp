@@ -1,0 +1,308 @@
+#include "DataFixture.h"
+
+#include "data/DatabaseMessages.h"
+#include "data/TableCatalogue.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+namespace tulipax::testing {
+namespace {
+
+class DatabaseTest : public DataFixture {
+protected:
+    void SetUp() override {
+        DataFixture::SetUp();
+        for (const auto* table : {&TableCatalogue::configsGeral(), &TableCatalogue::modelomsgs(),
+                                  &TableCatalogue::avaliacaoChatbot()})
+            db->execute(table->createStatement());
+        for (const TableDefinition& table : TableCatalogue::installedTables())
+            db->execute(table.createStatement());
+    }
+
+    void request(const QString& name, const QString& when, const QString& phone) {
+        db->execute(QStringLiteral("Insert into tab_solicitacaoAtendimentoChat (Nome, Data, "
+                                   "NumeroTelefone, StatusAtendimento)  values  (:SNome, :SData, "
+                                   ":SNumeroTelefone, :SStatusAtendimento) "),
+                    {{"SNome", name},
+                     {"SData", when},
+                     {"SNumeroTelefone", phone},
+                     {"SStatusAtendimento", false}});
+    }
+
+    void rating(const QString& when, const QString& grade) {
+        db->execute(QStringLiteral("Insert Into tab_avaliacaoChatbot (NumFone, NomeCliente, "
+                                   "DataNota, Nota)values (:sNumFone, :sNomeCliente, :dDataNota, "
+                                   ":sNota)"),
+                    {{"sNumFone", "5511999990000@c.us"},
+                     {"sNomeCliente", "Ana"},
+                     {"dDataNota", when},
+                     {"sNota", grade}});
+    }
+
+    QString raw(const QString& sql) {
+        QSqlQuery q(db->connection());
+        EXPECT_TRUE(q.exec(sql));
+        EXPECT_TRUE(q.next());
+        return q.value(0).toString();
+    }
+};
+
+TEST_F(DatabaseTest, DayFirstDatesAreStoredSortableAndShownDayFirst) {
+    rating(QStringLiteral("03/04/2024 10:05"), QStringLiteral("ÓTIMO"));
+    rating(QStringLiteral("01/12/2023 08:00"), QStringLiteral("RUIM"));
+    rating(QStringLiteral("02/05/2024 23:59"), QStringLiteral("REGULAR"));
+    EXPECT_EQ(raw("select DataNota from tab_avaliacaoChatbot where Nota = 'ÓTIMO'"),
+              QStringLiteral("2024-04-03 10:05:00"));
+
+    const ResultSet rows = db->select(QStringLiteral(
+        "select Nota, DataNota, DatePart(\"w\", DataNota) AS Dia, IIF(Nota = 'ruim', 'baixa', "
+        "'boa') AS Faixa from tab_avaliacaoChatbot order by DataNota"));
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.text(0, "nota"), QStringLiteral("RUIM"));
+    EXPECT_EQ(rows.text(1, "DATANOTA"), QStringLiteral("03/04/2024 10:05:00"));
+    EXPECT_EQ(rows.dateTime(1, "DataNota"), QDateTime(QDate(2024, 4, 3), QTime(10, 5)));
+    EXPECT_EQ(rows.integer(1, "Dia"), 4); // a Wednesday, counting from Sunday = 1
+    EXPECT_EQ(rows.text(0, "Faixa"), QStringLiteral("baixa"));
+
+    // The ratings report: dates compared with day-first parameters, midnight bounds as Jet has
+    // them.
+    const QString report = QStringLiteral(
+        " Select Left([NumFone],InStr(1,[NumFone],\"@\") - 1) AS TelAbr, "
+        "tab_AvaliacaoChatbot.NomeCliente, tab_AvaliacaoChatbot.DataNota, tab_AvaliacaoChatbot.Nota"
+        "   from tab_AvaliacaoChatbot where DataNota >= :SDtInicio and DataNota <= :sDtFim");
+    const ResultSet april =
+        db->select(report, {{"SDtInicio", "03/04/2024"}, {"sDtFim", "04/04/2024"}});
+    ASSERT_EQ(april.count(), 1);
+    EXPECT_EQ(april.text(0, "TelAbr"), QStringLiteral("5511999990000"));
+    EXPECT_TRUE(
+        db->select(report, {{"SDtInicio", "03/04/2024"}, {"sDtFim", "03/04/2024"}}).isEmpty());
+    EXPECT_EQ(db->select(report + QStringLiteral(" and tab_AvaliacaoChatbot.Nota = :sNota "),
+                         {{"SDtInicio", "01/01/2023"}, {"sDtFim", "31/12/2024"}, {"sNota", "ruim"}})
+                  .count(),
+              1);
+}
+
+TEST_F(DatabaseTest, AttendanceReportCutsTheChatIdAtItsMark) {
+    request(QStringLiteral("Ana"), QStringLiteral("03/04/2024 09:00"),
+            QStringLiteral("5511988887777@c.us"));
+    request(QStringLiteral("Bia"), QStringLiteral("03/04/2024 09:30"), QStringLiteral("sem-marca"));
+    const ResultSet rows = db->select(
+        QStringLiteral(
+            " Select Left([NumeroTelefone],InStr(1,[NumeroTelefone],\"@\") - 1) AS TelAbr, "
+            "tab_solicitacaoAtendimentoChat.Nome, tab_solicitacaoAtendimentoChat.Data   "
+            "from tab_solicitacaoAtendimentoChat where Data >= :SDtInicio and Data <= "
+            ":sDtFim"),
+        {{"SDtInicio", "03/04/2024"}, {"sDtFim", "04/04/2024"}});
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.text(0, "TelAbr"), QStringLiteral("5511988887777"));
+    EXPECT_EQ(rows.text(1, "TelAbr"), QString()); // no "@": empty, not a failed report
+    const ResultSet open = db->select(QStringLiteral(
+        "Select * from tab_solicitacaoAtendimentoChat where\nStatusAtendimento = False"));
+    EXPECT_EQ(open.count(), 2);
+    EXPECT_FALSE(open.flag(0, "StatusAtendimento"));
+}
+
+TEST_F(DatabaseTest, TextComparesLikeJet) {
+    for (const char* id : {"Ótimo", "sair  ", "menu1", "#SERVICO#"}) {
+        db->execute(
+            QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem, EnviaArquivo, "
+                           "CaminhoArquivo, SolicitaAtendimento) values (:SId, :Smensagem, "
+                           ":BArquivo, :SCaminhoArquivo, :bAtendimento)"),
+            {{"SId", QString::fromUtf8(id)},
+             {"Smensagem", "007"},
+             {"BArquivo", false},
+             {"SCaminhoArquivo", ""},
+             {"bAtendimento", true}});
+    }
+    const ResultSet found = db->select(
+        QStringLiteral("select * from tab_chatbot where Identificacao = ") + jetLiteral("ÓTIMO"));
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.text(0, "Mensagem"), QStringLiteral("007")); // memo text is never a number
+    EXPECT_TRUE(found.flag(0, "SolicitaAtendimento"));
+    EXPECT_FALSE(found.flag(0, "AudioGravado"));
+    EXPECT_EQ(found.text(0, "TempoAudio"), QStringLiteral("0"));
+
+    db->execute(QStringLiteral(
+        "delete from tab_chatbot where Identificacao not in ('#SERVICO#','SAIR','ÓTIMO','REGULAR',"
+        "'RUIM', 'IDENTIFICAMSG', 'INATIVACHATBOT', 'INATIVACHATBOTAT','FINALIZAAT')"));
+    const ResultSet kept = db->select(QStringLiteral("SELECT identificacao FROM tab_chatbot"));
+    ASSERT_EQ(kept.count(), 3);
+    EXPECT_EQ(kept.text(1, "Identificacao"), QStringLiteral("sair  ")); // as stored, not trimmed
+}
+
+TEST_F(DatabaseTest, LikeAndLiteralsKeepTheirMeaning) {
+    for (const char* name : {"PROMOÇÃO de maio", "Natal", "d'água"}) {
+        db->execute(QStringLiteral("insert into tab_modelomsgs (NomeMsg, Mensagem, DataMsgSalva) "
+                                   "values (:SNomeMsg, :sMensagem, :dDataMsgSalva) "),
+                    {{"SNomeMsg", QString::fromUtf8(name)},
+                     {"sMensagem", "texto"},
+                     {"dDataMsgSalva", "03/04/2024"}});
+    }
+    const QString like = QStringLiteral("Select * from tab_modelomsgs where NomeMsg Like ");
+    EXPECT_EQ(db->select(like + jetLiteral("%promoção%")).count(), 1);
+    EXPECT_EQ(db->select(like + jetLiteral("%d'á%")).count(), 1);
+    EXPECT_EQ(db->select(like + jetLiteral("N_tal")).count(), 1);
+    EXPECT_EQ(db->select(like + jetLiteral("x' or '1'='1")).count(), 0);
+    // Parameter names match whatever their case; a name inside quotes is only text.
+    const ResultSet bound = db->select(
+        QStringLiteral("select ':SNome' AS Texto, NomeMsg from tab_modelomsgs where NomeMsg = "
+                       ":SNome or Mensagem = :SNome"),
+        {{"snome", "Natal"}});
+    ASSERT_EQ(bound.count(), 1);
+    EXPECT_EQ(bound.text(0, "Texto"), QStringLiteral(":SNome"));
+    EXPECT_EQ(db->select(QStringLiteral("select * from tab_modelomsgs where NomeMsg = :SNome"),
+                         {{"SNome", "x' or '1'='1"}})
+                  .count(),
+              0);
+    const ResultSet natal = db->select(QStringLiteral("select top 1 * from tab_modelomsgs where "
+                                                      "NomeMsg = 'natal'"));
+    EXPECT_EQ(natal.text(0, "DataMsgSalva"), QStringLiteral("03/04/2024"));
+}
+
+TEST_F(DatabaseTest, TrailingBlanksDoNotHideASetting) {
+    db->execute(QStringLiteral("insert into tab_configsGeral  (TipoConfig, Config) values "
+                               "(:STipoConfig, :SChatbot)"),
+                {{"STipoConfig", "ChatbotTempo   "}, {"SChatbot", "0   "}});
+    const ResultSet rows = db->select(QStringLiteral("select Config from tab_configsGeral where "
+                                                     "TipoConfig = ") +
+                                      jetLiteral("ChatbotTempo"));
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.text(0, "Config"), QStringLiteral("0   "));
+    EXPECT_EQ(rows.text(0, "Config").trimmed(), QStringLiteral("0"));
+}
+
+TEST_F(DatabaseTest, DoNotSendLookupAndDeleteByTextKey) {
+    db->execute(QStringLiteral("Insert Into tab_numeronaoenvio (numero)values (:SNum)"),
+                {{"SNum", "5511977776666@c.us"}});
+    const QString lookup =
+        QStringLiteral("SELECT tab_numeronaoenvio.Numero\nFROM tab_numeronaoenvio\n"
+                       "WHERE (((tab_numeronaoenvio.Numero)=:SNumero));");
+    EXPECT_EQ(db->select(lookup, {{"SNumero", "5511977776666@c.us"}}).count(), 1);
+    const ResultSet list =
+        db->select(QStringLiteral("select * from tab_numeronaoenvio order by codigo desc"));
+    db->execute(QStringLiteral("delete from tab_numeronaoenvio where Codigo = :SCod "),
+                {{"SCod", list.text(0, "Codigo")}});
+    EXPECT_TRUE(db->select(lookup, {{"SNumero", "5511977776666@c.us"}}).isEmpty());
+}
+
+TEST_F(DatabaseTest, FailuresThrowPortugueseErrorsAndLeaveDataAlone) {
+    const struct {
+        const char* sql;
+        SqlParams params;
+        const char* phrase;
+    } cases[] = {
+        {"select * from tab_inexistente", {}, "Erro no banco de dados"},
+        {"insert into tab_modelomsgs (NomeMsg) values (:SNome)", {{"SNome", "x"}}, "NOT NULL"},
+        {"select * from tab_modelomsgs where NomeMsg = :SNome", {}, ":SNome"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db->execute(QString::fromUtf8(c.sql), c.params);
+            ADD_FAILURE() << c.sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase)))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_TRUE(db->select(QStringLiteral("select * from tab_modelomsgs")).isEmpty());
+    EXPECT_THROW(db->select(QStringLiteral("select * from tab_modelomsgs")).text(0, "NomeMsg"),
+                 DatabaseError);
+}
+
+TEST_F(DatabaseTest, WorkerReadsOnItsOwnConnectionWhileTheWindowWrites) {
+    constexpr int rounds = 200;
+    std::atomic<int> failures{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        try {
+            const auto own = db->openForCurrentThread();
+            while (!done.load()) {
+                own->select(
+                    QStringLiteral("SELECT tab_numeronaoenvio.Numero FROM tab_numeronaoenvio "
+                                   "WHERE (((tab_numeronaoenvio.Numero)=:SNumero));"),
+                    {{"SNumero", "5511900000001@c.us"}});
+            }
+        } catch (const DatabaseError&) {
+            ++failures;
+        }
+    });
+    for (int i = 0; i < rounds; ++i) {
+        db->execute(QStringLiteral("Insert Into tab_numeronaoenvio (numero)values (:SNum)"),
+                    {{"SNum", QStringLiteral("55119%1@c.us").arg(i, 8, 10, QLatin1Char('0'))}});
+    }
+    done = true;
+    worker.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(db->select(QStringLiteral("select * from tab_numeronaoenvio")).count(), rounds);
+}
+
+class DatabaseOpenTest : public ::testing::Test {
+protected:
+    QString openError(const QString& file) {
+        try {
+            Database::open(file);
+        } catch (const DatabaseError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(DatabaseOpenTest, MissingFileOrFolderIsNamedAndNeverCreated) {
+    const QString noFolder = dir.filePath(QStringLiteral("BDLOCAL/BD.mdb"));
+    const QString noFile = dir.filePath(QStringLiteral("BD.mdb"));
+    for (const QString& file : {noFolder, noFile}) {
+        const QString message = openError(file);
+        EXPECT_TRUE(message.contains(QStringLiteral("tulipax-install"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("./scripts/run")));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    EXPECT_TRUE(openError(noFile).contains(noFile));
+}
+
+TEST_F(DatabaseOpenTest, CorruptFileIsReportedAsNotADatabase) {
+    QFile file(dir.filePath(QStringLiteral("BD.mdb")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    EXPECT_TRUE(
+        openError(file.fileName()).contains(QStringLiteral("não é um banco de dados válido")));
+}
+
+TEST_F(DatabaseOpenTest, ReadOnlyFileIsReportedBeforeAnyWrite) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the super-user";
+    QFile file(dir.filePath(QStringLiteral("BD.mdb")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner);
+    EXPECT_TRUE(openError(file.fileName()).contains(QStringLiteral("somente leitura")));
+}
+
+TEST(DatabaseMessages, OpenFailuresSayWhatHappened) {
+    const struct {
+        int code;
+        const char* phrase;
+    } cases[] = {
+        {SQLITE_READONLY, "somente leitura"}, {SQLITE_BUSY, "bloqueado"},
+        {SQLITE_LOCKED, "bloqueado"},         {SQLITE_NOTADB, "não é um banco de dados válido"},
+        {SQLITE_CORRUPT, "danificado"},       {SQLITE_PERM, "permissão"},
+        {SQLITE_IOERR_READ, "/x/BD.mdb"},
+    };
+    for (const auto& c : cases) {
+        const QString message =
+            DatabaseMessages::openFailure(c.code, QStringLiteral("/x/BD.mdb"), {});
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << c.code;
+    }
+}
+
+} // namespace
+} // namespace tulipax::testing

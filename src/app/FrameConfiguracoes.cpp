@@ -1,0 +1,102 @@
+#include "app/FrameConfiguracoes.h"
+
+#include "app/PendingFeature.h"
+#include "data/Database.h"
+#include "data/SelfRepair.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tulipax {
+namespace {
+
+QLineEdit* timeEditor(QWidget* parent) {
+    auto* editor = new QLineEdit{QStringLiteral("00:00:00"), parent};
+    editor->setMaximumWidth(120);
+    editor->setPlaceholderText(QStringLiteral("hh:mm:ss"));
+    return editor;
+}
+
+QFormLayout* formIn(QWidget* tab) {
+    auto* form = new QFormLayout;
+    form->setLabelAlignment(Qt::AlignLeft);
+    static_cast<QVBoxLayout*>(tab->layout())->addLayout(form);
+    return form;
+}
+
+} // namespace
+
+FrameConfiguracoes::FrameConfiguracoes(Database& db, SelfRepair& repair, QWidget* parent)
+    : PageFrame{QStringLiteral("Configurações do Sistema"), parent}
+    , m_db{db}
+    , m_repair{repair} {
+    const QTabWidget* tabs =
+        addTabs({QStringLiteral("Lista de Saída"), QStringLiteral("Rejeitar ligação"),
+                 QStringLiteral("Rejeitar áudio"), QStringLiteral("Chatbot"),
+                 QStringLiteral("Aviso estabilidade")});
+    for (int index = 0; index < 3; ++index)
+        addNote(kPending, tabs->widget(index));
+    buildChatbotTab(tabs->widget(3));
+    buildNoticeTab(tabs->widget(4));
+}
+
+void FrameConfiguracoes::buildChatbotTab(QWidget* tab) {
+    m_inactivityTime = timeEditor(tab);
+    m_timedChatbot = new QCheckBox{QStringLiteral("Chatbot por tempo de atividadde"), tab};
+    QFormLayout* form = formIn(tab);
+    form->addRow(QStringLiteral("Tempo inativar atendimento chatbot"), m_inactivityTime);
+    form->addRow(m_timedChatbot);
+    static_cast<QVBoxLayout*>(tab->layout())->addStretch(1);
+}
+
+void FrameConfiguracoes::buildNoticeTab(QWidget* tab) {
+    m_noticeInterval = timeEditor(tab);
+    m_noticeText = new QPlainTextEdit{tab};
+    m_noticeText->setMaximumHeight(120);
+    m_noticeNumber = new QLineEdit{tab};
+    m_noticeNumber->setMaximumWidth(240);
+    m_noticeActive = new QCheckBox{QStringLiteral("Ativo?"), tab};
+    QFormLayout* form = formIn(tab);
+    form->addRow(QStringLiteral("Tempo para enviar mensagem"), m_noticeInterval);
+    form->addRow(QStringLiteral("Mensagem para enviar"), m_noticeText);
+    form->addRow(QStringLiteral("Número para receber aviso"), m_noticeNumber);
+    form->addRow(m_noticeActive);
+    static_cast<QVBoxLayout*>(tab->layout())->addStretch(1);
+}
+
+bool FrameConfiguracoes::load() {
+    showFirstTab();
+    m_repair.habilitarecursos();
+    return loadExitListSwitches();
+}
+
+bool FrameConfiguracoes::loadExitListSwitches() {
+    if (m_repair.habilitasaida() == SelfRepair::Outcome::Created)
+        return false;
+    const bool exitList = switchOn(1);
+    switchOn(2);
+    if (exitList)
+        emit exitListEnabled();
+    return true;
+}
+
+// Reads one switch of the exit list; a missing row is added switched off.
+bool FrameConfiguracoes::switchOn(int codigo) {
+    const ResultSet row = m_db.select(
+        QStringLiteral("select Ligado from tab_habilitasaida where Codigo = %1").arg(codigo));
+    if (row.isEmpty()) {
+        m_db.execute(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado)"
+                                    " values (:SCod, :bLigado)"),
+                     {{QStringLiteral("SCod"), QString::number(codigo)},
+                      {QStringLiteral("bLigado"), false}});
+        return false;
+    }
+    return row.flag(0, QStringLiteral("Ligado"));
+}
+
+} // namespace tulipax

@@ -1,0 +1,62 @@
+#include "app/PageFrame.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tulipax {
+
+PageFrame::PageFrame(const QString& heading, QWidget* parent)
+    : QWidget{parent}
+    , m_heading{new QLabel{heading, this}} {
+    setObjectName(QStringLiteral("page"));
+    auto* layout = new QVBoxLayout{this};
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->setSpacing(12);
+    m_heading->setObjectName(QStringLiteral("pageHeading"));
+    QFont font = m_heading->font();
+    font.setPixelSize(24);
+    font.setBold(true);
+    m_heading->setFont(font);
+    layout->addWidget(m_heading);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    layout->addLayout(m_body, 1);
+}
+
+QString PageFrame::heading() const {
+    return m_heading->text();
+}
+
+int PageFrame::currentTab() const {
+    return m_tabs ? m_tabs->currentIndex() : -1;
+}
+
+void PageFrame::showFirstTab() {
+    if (m_tabs)
+        m_tabs->setCurrentIndex(0);
+}
+
+QTabWidget* PageFrame::addTabs(const QStringList& captions) {
+    m_tabs = new QTabWidget{this};
+    for (const QString& caption : captions) {
+        auto* page = new QWidget{m_tabs};
+        page->setLayout(new QVBoxLayout);
+        m_tabs->addTab(page, caption);
+    }
+    m_body->addWidget(m_tabs, 1);
+    return m_tabs;
+}
+
+void PageFrame::addNote(const QString& text, QWidget* into) {
+    auto* note = new QLabel{text, into ? into : this};
+    note->setObjectName(QStringLiteral("pageNote"));
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (into && into->layout())
+        into->layout()->addWidget(note);
+    else
+        m_body->addWidget(note);
+}
+
+} // namespace tulipax

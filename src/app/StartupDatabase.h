@@ -1,0 +1,15 @@
+#pragma once
+
+#include <memory>
+
+namespace tulipax {
+
+class Database;
+class Dialogs;
+
+// Opens the program's database for the whole run. When it cannot be opened the user is
+// told why (the message names the file and how to create it) and nothing is returned; the
+// file is never created here.
+std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs);
+
+} // namespace tulipax

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "platform/AppEndpoints.h"
+#include "platform/PlatformServices.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace tulipax {
+
+class CategoryButtons;
+class ClickableLabel;
+class Database;
+class FormAtivaSMS;
+class FrameChatBot;
+class FrameConfiguracoes;
+class FrameContatos;
+class FrameEnvioMensagem;
+class FrameInicio;
+class FrameRelatorios;
+class FrameSMS;
+class FrmListaAtendimentoChatBot;
+class MainWindowEngine;
+class PageFrame;
+class SelfRepair;
+class Timer;
+
+// What the conversation manager is created with when the window is first shown.
+struct ConversationManagerSettings {
+    QString senhaADM;
+    int simultaneos{1200};
+    int tempoInatividade{};
+};
+
+// The windows that live beside the main window, created before it at start.
+struct SideWindows {
+    FormAtivaSMS* modem{};
+    FrmListaAtendimentoChatBot* attendance{};
+};
+
+// The main window: header with connection and chatbot state, side navigation, the content
+// pages (exactly one visible), the clock, the connection poll and the stability notice.
+// Closing it ends the whole program.
+class TForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    // `engine` may be null: the window then runs without a WhatsApp session. Side windows
+    // not given are created by the window itself. Nothing passed in is owned.
+    TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints,
+           MainWindowEngine* engine = nullptr, SideWindows sideWindows = {},
+           QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // How the last step of closing ends the program's processes; tests replace it.
+    void setProcessEnd(std::function<void(int exitCode)> endProcesses);
+
+    // Raises a desktop alert whose click opens the attendance request list.
+    void showAttendanceAlert(const QString& caption, const QString& text);
+    // Reloads the open attendance requests and shows their window.
+    void openAttendanceList();
+
+    QString TipoAparelho() const { return m_tipoAparelho; }
+    const std::optional<ConversationManagerSettings>& gestorSettings() const { return m_gestor; }
+
+    // Parts of the window other pages and tests look at.
+    QLabel* label(int number) const;
+    QPushButton* abrirConversas() const { return m_openChats; }
+    ClickableLabel* Image3() const { return m_sideLogo; }
+    CategoryButtons* CategoryButtons1() const { return m_navigation; }
+    CategoryButtons* CategoryButtons2() const { return m_bottomNavigation; }
+    QList<PageFrame*> pages() const;
+    PageFrame* currentPage() const;
+    FrameInicio* Frame51() const { return m_start; }
+    FrameEnvioMensagem* FrameMensagem1() const { return m_composer; }
+    FrameChatBot* Frame101() const { return m_chatbotEditor; }
+    FrameContatos* Frame41() const { return m_contacts; }
+    FrameRelatorios* Frame21() const { return m_reports; }
+    FrameSMS* Frame91() const { return m_sms; }
+    FrameConfiguracoes* Frame11() const { return m_settings; }
+    FormAtivaSMS* modemWindow() const { return m_side.modem; }
+    FrmListaAtendimentoChatBot* attendanceList() const { return m_side.attendance; }
+    Timer* Timer1() const { return m_clockTimer; }
+    Timer* Timer2() const { return m_pollTimer; }
+    Timer* EnviaAvisoAtivo() const { return m_noticeTimer; }
+
+public slots:
+    void OnGetMyNumber();
+    void OnDisconnectedBrute();
+    void OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitorJsCrash);
+    void OnGetBatteryLevel(int level);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct NavigationItem;
+    static const NavigationItem kNavigation[];
+    static const NavigationItem kBottomNavigation[];
+
+    void buildLayout();
+    QWidget* buildTopBar();
+    QWidget* buildHeader();
+    QWidget* buildSidePanel();
+    QWidget* buildContent();
+    void createSideWindows(SideWindows given);
+    void createTimers();
+    void fillNavigation(CategoryButtons* list, const NavigationItem* items, int count);
+    void connectPages();
+
+    // Show-time steps.
+    void runShowSteps();
+    void showScriptDate();
+    void loadStabilityNotice();
+    void loadChatbotMode();
+    int loadInactivityTime();
+    void createConversationManager(int inactivityMsecs);
+    void loadPhoneType();
+    QString configValue(const QString& name);
+    QString configValueSeeded(const QString& name, const QString& valueParam,
+                              const QString& defaultValue);
+
+    // Navigation actions.
+    void showPage(PageFrame* page);
+    void showSideWindow(QWidget* window);
+    void mark(const QString& caption);
+    void abrirInicio();
+    void abrirEnvioWhatsApp();
+    void abrirChatBot();
+    void abrirAgenda();
+    void abrirContatos();
+    void abrirRelatorios();
+    void abrirSMS();
+    void abrirSolicitacoes();
+    void abrirTreinamento();
+    void solicitarSuporte();
+    void abrirConfiguracoes();
+
+    // Session.
+    void tickClock();
+    void pollConnection();
+    void sendStabilityNotice();
+    void startLogin();
+    void disconnectClicked();
+    void showOffline();
+    void setChatbotState(const QString& text);
+
+    void runCloseSequence();
+
+    PlatformServices m_platform;
+    Database& m_db;
+    AppEndpoints m_endpoints;
+    MainWindowEngine* m_engine{};
+    std::unique_ptr<SelfRepair> m_repair;
+    SideWindows m_side;
+    std::function<void(int)> m_endProcesses;
+
+    QPushButton* m_openChats{};
+    QList<QLabel*> m_labels; // Label1 .. Label11, index = number - 1
+    ClickableLabel* m_sideLogo{};
+    CategoryButtons* m_navigation{};
+    CategoryButtons* m_bottomNavigation{};
+    QStackedWidget* m_stack{};
+    FrameInicio* m_start{};
+    FrameEnvioMensagem* m_composer{};
+    FrameChatBot* m_chatbotEditor{};
+    FrameContatos* m_contacts{};
+    FrameRelatorios* m_reports{};
+    FrameSMS* m_sms{};
+    FrameConfiguracoes* m_settings{};
+    Timer* m_clockTimer{};
+    Timer* m_pollTimer{};
+    Timer* m_noticeTimer{};
+
+    std::optional<ConversationManagerSettings> m_gestor;
+    QString m_tipoAparelho;
+    bool m_shown{};
+    bool m_closing{};
+};
+
+} // namespace tulipax

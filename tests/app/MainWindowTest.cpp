@@ -1,0 +1,353 @@
+#include "AppFixture.h"
+
+#include "app/CategoryButtons.h"
+#include "app/ClickableLabel.h"
+#include "app/FormAtivaSMS.h"
+#include "app/FrameChatBot.h"
+#include "app/FrameConfiguracoes.h"
+#include "app/FrameContatos.h"
+#include "app/FrameEnvioMensagem.h"
+#include "app/FrameInicio.h"
+#include "app/FrameRelatorios.h"
+#include "app/FrameSMS.h"
+#include "app/FrmListaAtendimentoChatBot.h"
+#include "platform/Clock.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace tulipax::testing {
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+class MainWindowTest : public AppFixture {
+protected:
+    void click(const QString& caption) {
+        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
+            for (int index = 0; index < list->count(); ++index)
+                if (list->caption(index) == caption)
+                    return list->item(index)->click();
+        FAIL() << "no navigation item " << caption.toStdString();
+    }
+    QList<PageFrame*> visiblePages() const {
+        QList<PageFrame*> visible;
+        for (PageFrame* page : window->pages())
+            if (page->isVisible())
+                visible << page;
+        return visible;
+    }
+    // The connection poll sees the engine connected.
+    void connect() {
+        engine.connected = true;
+        platform.clock.advance(3000);
+    }
+};
+
+TEST_F(MainWindowTest, NavigationShowsExactlyOnePage) {
+    enum Page { Start, Composer, Chatbot, Contacts, Reports, Sms, Settings };
+    struct Case {
+        const char* caption;
+        Page page;
+        const char* address; // of the start page afterwards
+    };
+    const Case cases[] = {
+        {"Início", Start, "http://blog.test/blog"},
+        {"Envio WhatsApp", Composer, ""},
+        {"ChatBot", Chatbot, ""},
+        {"Agenda", Start, ""},
+        {"Contatos", Start, ""}, // refused while off-line
+        {"Relatórios", Reports, ""},
+        {"SMS", Sms, ""},
+        {"Ver solicitações de atendimento", Start, ""},
+        {"Treinamento", Start, "http://blog.test/manual"},
+        {"Suporte", Start, ""},
+        {"Configurações", Settings, ""},
+    };
+    open(false);
+    ASSERT_EQ(window->CategoryButtons1()->count(), 8);
+    ASSERT_EQ(window->CategoryButtons2()->count(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        click(QStringLiteral("Relatórios"));
+        click(QStringLiteral("Início"));
+        window->Frame51()->load({});
+        click(QString::fromUtf8(c.caption));
+        PageFrame* expected = window->pages().at(c.page);
+        EXPECT_EQ(visiblePages(), QList<PageFrame*>{expected});
+        EXPECT_EQ(window->currentPage(), expected);
+        EXPECT_EQ(window->Frame51()->currentUrl(), QUrl{QString::fromUtf8(c.address)});
+    }
+}
+
+TEST_F(MainWindowTest, PagesWithTabsOpenOnTheFirst) {
+    open();
+    connect();
+    for (const auto& [caption, frame] :
+         {std::pair<const char*, PageFrame*>{"Envio WhatsApp", window->FrameMensagem1()},
+          {"Contatos", window->Frame41()}}) {
+        SCOPED_TRACE(caption);
+        auto* tabs = frame->findChild<QTabWidget*>();
+        tabs->setCurrentIndex(1);
+        click(QStringLiteral("Início"));
+        click(QString::fromUtf8(caption));
+        EXPECT_EQ(frame->currentTab(), 0);
+        EXPECT_EQ(window->currentPage(), frame);
+    }
+}
+
+TEST_F(MainWindowTest, MessagesOfItemsThatKeepThePage) {
+    open(false);
+    click(QStringLiteral("Agenda"));
+    click(QStringLiteral("Contatos"));
+    platform.dialogs.answerNextConfirm(true);
+    click(QStringLiteral("Suporte"));
+    ASSERT_EQ(platform.dialogs.shown().size(), 3);
+    EXPECT_EQ(platform.dialogs.shown()[0].kind, Kind::Message);
+    EXPECT_EQ(platform.dialogs.shown()[0].text, QStringLiteral("Função em desenvolvimento"));
+    EXPECT_EQ(platform.dialogs.shown()[1].kind, Kind::Information);
+    EXPECT_EQ(platform.dialogs.shown()[1].text,
+              QStringLiteral("Você deve conectar previamente ao WhatsApp Web"));
+    EXPECT_EQ(platform.dialogs.shown()[2].kind, Kind::Confirm);
+}
+
+TEST_F(MainWindowTest, SupportRequestGoesOutOnlyWhenConfirmedAndConnected) {
+    open();
+    platform.dialogs.answerNextConfirm(true);
+    click(QStringLiteral("Suporte")); // not connected yet
+    platform.dialogs.answerNextConfirm(false);
+    connect();
+    click(QStringLiteral("Suporte"));
+    EXPECT_TRUE(engine.sent.isEmpty());
+    platform.dialogs.answerNextConfirm(true);
+    click(QStringLiteral("Suporte"));
+    EXPECT_EQ(engine.sent,
+              QStringList{QStringLiteral("5511900000001@c.us|Já sou cliente|createChat: true|")});
+    EXPECT_TRUE(engine.qrShowing);
+}
+
+TEST_F(MainWindowTest, SmsOpensModemWindowAndResetsThePage) {
+    open(false);
+    window->Frame91()->Label2()->setText(QStringLiteral("Caracteres restantes 3"));
+    for (QLabel* status : window->Frame91()->statusLabels())
+        status->setVisible(true);
+    click(QStringLiteral("SMS"));
+    EXPECT_TRUE(window->modemWindow()->isVisible());
+    EXPECT_EQ(window->Frame91()->Label2()->text(), QStringLiteral("Caracteres restantes 144"));
+    for (QLabel* status : window->Frame91()->statusLabels())
+        EXPECT_FALSE(status->isVisible());
+}
+
+TEST_F(MainWindowTest, AttendanceListReloadsFromNavigationAndAlertClick) {
+    open(false);
+    sql(QStringLiteral(
+        "insert into tab_solicitacaoAtendimentoChat (Nome, Data, NumeroTelefone, "
+        "StatusAtendimento) values ('Ana', '03/04/2026 10:00', '5511@c.us', false)"));
+    click(QStringLiteral("Ver solicitações de atendimento"));
+    EXPECT_TRUE(window->attendanceList()->isVisible());
+    EXPECT_EQ(window->attendanceList()->requestCount(), 1);
+
+    window->attendanceList()->hide();
+    sql(QStringLiteral(
+        "insert into tab_solicitacaoAtendimentoChat (Nome, Data, NumeroTelefone, "
+        "StatusAtendimento) values ('Bia', '03/04/2026 10:05', '5512@c.us', false)"));
+    window->showAttendanceAlert(QStringLiteral("Solicitação de atendimento"),
+                                QStringLiteral("Bia"));
+    ASSERT_EQ(platform.desktop.alerts.size(), 1);
+    EXPECT_FALSE(window->attendanceList()->isVisible());
+    platform.desktop.alerts[0].onClick();
+    EXPECT_TRUE(window->attendanceList()->isVisible());
+    EXPECT_EQ(window->attendanceList()->requestCount(), 2);
+}
+
+// With the exit list on, both pages that depend on it switch the chatbot on, so customers
+// can answer with the exit word.
+TEST_F(MainWindowTest, ExitListSwitchesTheChatbotOn) {
+    for (const char* caption : {"Envio WhatsApp", "Configurações"}) {
+        SCOPED_TRACE(caption);
+        open(false);
+        sql(QStringLiteral("update tab_ChatBotAtivo set Ligado = false"));
+        click(QString::fromUtf8(caption));
+        EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
+        sql(QStringLiteral("update tab_habilitasaida set Ligado = false where Codigo = 1"));
+        sql(QStringLiteral("update tab_ChatBotAtivo set Ligado = false"));
+        window->Frame101()->CheckBox1()->setChecked(false);
+        click(QString::fromUtf8(caption));
+        EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
+        sql(QStringLiteral("update tab_habilitasaida set Ligado = true where Codigo = 1"));
+    }
+}
+
+TEST_F(MainWindowTest, MissingExitListTableStopsTheFirstClickOnly) {
+    for (const char* caption : {"Envio WhatsApp", "Configurações"}) {
+        SCOPED_TRACE(caption);
+        sql(QStringLiteral("drop table tab_habilitasaida"));
+        open(false);
+        platform.dialogs.clear();
+        click(QString::fromUtf8(caption));
+        EXPECT_EQ(window->currentPage(), window->Frame51());
+        EXPECT_EQ(platform.dialogs.texts(Kind::Message),
+                  QStringList{QStringLiteral(
+                      "Seu sistema não possui uma tabela de uma atualização. Ela será criada "
+                      "agora. Após o erro, clique novamente no menu desejado.")});
+        EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1")));
+        EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2")));
+        click(QString::fromUtf8(caption));
+        EXPECT_NE(window->currentPage(), window->Frame51());
+        EXPECT_EQ(platform.dialogs.shown().size(), 1);
+    }
+}
+
+TEST_F(MainWindowTest, SettingsPageAddsMissingExitSwitchesOff) {
+    sql(QStringLiteral("delete from tab_habilitasaida"));
+    open(false);
+    click(QStringLiteral("Configurações"));
+    EXPECT_EQ(window->currentPage(), window->Frame11());
+    EXPECT_EQ(
+        db->select(QStringLiteral("select * from tab_habilitasaida where Ligado = false")).count(),
+        2);
+}
+
+TEST_F(MainWindowTest, ChatbotPageShowsTheStoredSwitches) {
+    struct Case {
+        bool chatbot, buttons;
+        const char* label; // empty: hidden
+        bool box1, box2;
+    };
+    const Case cases[] = {
+        {false, false, "", false, false},
+        {false, true, "", false, false},
+        {true, false, "ChatBot Ativo", true, false},
+        {true, true, "ChatBot Ativo - Função botões ativo", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        open(false);
+        sql(QStringLiteral("update tab_chatbotAtivo set Ligado = %1").arg(c.chatbot));
+        sql(QStringLiteral("update tab_botoesAtivo set Ligado = %1").arg(c.buttons));
+        click(QStringLiteral("ChatBot"));
+        EXPECT_EQ(window->currentPage(), window->Frame101());
+        EXPECT_EQ(window->label(8)->isVisible(), *c.label != 0);
+        if (*c.label) {
+            EXPECT_EQ(window->label(8)->text(), QString::fromUtf8(c.label));
+        }
+        EXPECT_EQ(window->Frame101()->CheckBox1()->isChecked(), c.box1);
+        EXPECT_EQ(window->Frame101()->CheckBox2()->isChecked(), c.box2);
+    }
+}
+
+TEST_F(MainWindowTest, ChatbotPageCreatesTheRatingTable) {
+    sql(QStringLiteral("drop table tab_avaliacaoChatbot"));
+    open(false);
+    click(QStringLiteral("ChatBot"));
+    EXPECT_EQ(window->currentPage(), window->Frame101());
+    EXPECT_EQ(platform.dialogs.texts(Kind::Information).size(), 1);
+    EXPECT_NO_THROW(db->select(QStringLiteral("select top 1 NumFone from tab_avaliacaoChatbot")));
+}
+
+TEST_F(MainWindowTest, UntickingTheChatbotSwitchesButtonsOffToo) {
+    open(false);
+    sql(QStringLiteral("update tab_chatbotAtivo set Ligado = true"));
+    sql(QStringLiteral("update tab_botoesAtivo set Ligado = true"));
+    click(QStringLiteral("ChatBot"));
+    window->Frame101()->CheckBox1()->setChecked(false);
+    EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
+    EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_botoesAtivo")));
+    EXPECT_FALSE(window->label(8)->isVisible());
+}
+
+TEST_F(MainWindowTest, ClosingAlwaysEndsWithTheChatbotOff) {
+    for (const bool withEngine : {false, true}) {
+        SCOPED_TRACE(withEngine);
+        processEnds.clear();
+        engine.calls.clear();
+        writeScript("script\n");
+        open(withEngine);
+        sql(QStringLiteral("update tab_ChatBotAtivo set Ligado = true"));
+        window->close();
+        EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
+        EXPECT_EQ(engine.actions(),
+                  withEngine ? QStringList{QStringLiteral("ShutDown 1")} : QStringList{});
+        EXPECT_EQ(platform.clock.responsiveWaits().last(), 2000);
+        EXPECT_FALSE(QFile::exists(DataRoot::scriptFile()));
+        EXPECT_EQ(processEnds, QList<int>{0});
+    }
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheProgramEvenWhenTheDatabaseFails) {
+    open();
+    sql(QStringLiteral("drop table tab_chatbotAtivo"));
+    window->close();
+    EXPECT_EQ(processEnds, QList<int>{0});
+}
+
+TEST_F(MainWindowTest, ConnectionStateFollowsPollAndDisconnects) {
+    open();
+    platform.clock.advance(3000);
+    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->label(6)->isVisible());
+
+    connect();
+    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está conectado!"));
+    EXPECT_TRUE(window->label(6)->isVisible());
+    EXPECT_TRUE(window->label(9)->isVisible());
+    EXPECT_TRUE(engine.calls.contains(QStringLiteral("GetBatteryStatus")));
+    window->OnGetMyNumber();
+    EXPECT_EQ(window->label(9)->text(), QStringLiteral("Número em uso: 5511987654321"));
+
+    window->OnDisconnectedBrute();
+    EXPECT_EQ(platform.dialogs.texts(Kind::Message),
+              QStringList{QStringLiteral("Conexão foi finalizada pelo celular")});
+    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->label(6)->isVisible());
+    EXPECT_FALSE(window->label(9)->isVisible());
+    EXPECT_FALSE(window->label(8)->isVisible());
+}
+
+TEST_F(MainWindowTest, DisconnectLabelLogsOutAnAuthenticatedSession) {
+    open();
+    connect();
+    engine.calls.clear();
+    QTest::mouseClick(window->label(6), Qt::LeftButton);
+    EXPECT_EQ(engine.actions(), (QStringList{QStringLiteral("Auth 1"), QStringLiteral("Logout"),
+                                             QStringLiteral("Disconnect")}));
+    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->label(6)->isVisible());
+}
+
+TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
+    open(false);
+    QTest::mouseDClick(window->Image3(), Qt::LeftButton);
+    EXPECT_EQ(platform.dialogs.texts(Kind::Information).size(), 1);
+
+    open(true);
+    QTest::mouseDClick(window->Image3(), Qt::LeftButton);
+    EXPECT_EQ(engine.actions(),
+              (QStringList{QStringLiteral("Auth 0"), QStringLiteral("useHttpQrCode"),
+                           QStringLiteral("FormQrCodeStart 1"),
+                           QStringLiteral("setFormQrCodeShowing 1")}));
+}
+
+TEST_F(MainWindowTest, CrashReportsRebootTheSessionWhenItIsBroken) {
+    struct Case {
+        bool mainLoaded, authenticated, monitorJsCrash, reboot;
+    };
+    const Case cases[] = {
+        {true, true, false, false},
+        {true, true, true, true},
+        {false, true, false, true},
+        {true, false, false, true},
+    };
+    open();
+    for (const Case& c : cases) {
+        engine.calls.clear();
+        window->OnWPPMonitorCrash(c.mainLoaded, c.authenticated, c.monitorJsCrash);
+        EXPECT_EQ(engine.actions().contains(QStringLiteral("RebootWPP")), c.reboot)
+            << c.mainLoaded << c.authenticated << c.monitorJsCrash;
+    }
+}
+
+} // namespace
+} // namespace tulipax::testing

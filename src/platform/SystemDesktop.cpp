@@ -13,12 +13,7 @@
 namespace tulipax {
 
 SystemDesktop::SystemDesktop(QObject* parent)
-    : QObject{parent}
-    , m_player{new QMediaPlayer{this}}
-    , m_output{new QAudioOutput{this}} {
-    m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::errorOccurred, this, [] { QApplication::beep(); });
-}
+    : QObject{parent} {}
 
 SystemDesktop::~SystemDesktop() {
     for (const auto& alert : std::as_const(m_alerts))
@@ -33,6 +28,13 @@ void SystemDesktop::playSound(const QString& path) {
     if (!QFileInfo::exists(path)) {
         QApplication::beep();
         return;
+    }
+    // Created on first use: a machine without sound plugins must still start the program.
+    if (!m_player) {
+        m_player = new QMediaPlayer{this};
+        m_output = new QAudioOutput{this};
+        m_player->setAudioOutput(m_output);
+        connect(m_player, &QMediaPlayer::errorOccurred, this, [] { QApplication::beep(); });
     }
     m_player->stop();
     m_player->setSource(QUrl::fromLocalFile(path));

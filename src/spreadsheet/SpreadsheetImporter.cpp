@@ -1,0 +1,130 @@
+#include "spreadsheet/SpreadsheetImporter.h"
+
+#include "spreadsheet/GridBuilder.h"
+#include "spreadsheet/OdsReader.h"
+#include "spreadsheet/SpreadsheetError.h"
+#include "spreadsheet/XlsReader.h"
+#include "spreadsheet/XlsxReader.h"
+#include "spreadsheet/ZipPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <exception>
+#include <new>
+
+namespace tulipax {
+
+namespace {
+
+bool startsWith(const QByteArray& bytes, const char* magic, int length) {
+    return bytes.size() >= length && std::memcmp(bytes.constData(), magic, length) == 0;
+}
+
+bool isZip(const QByteArray& bytes) {
+    return startsWith(bytes, "PK\x03\x04", 4) || startsWith(bytes, "PK\x05\x06", 4);
+}
+
+bool isCompoundDocument(const QByteArray& bytes) {
+    return startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+}
+
+QString failure(const QString& path, const QString& reason) {
+    return QStringLiteral("Não foi possível ler a planilha %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+QByteArray readWholeFile(const QString& path, std::int64_t maxBytes) {
+    QFile file{path};
+    if (!QFileInfo::exists(path))
+        throw SpreadsheetError{QStringLiteral("o arquivo não existe")};
+    if (!file.open(QIODevice::ReadOnly))
+        throw SpreadsheetError{
+            QStringLiteral("o arquivo não pode ser aberto (%1)").arg(file.errorString())};
+    if (file.size() > maxBytes)
+        throw SpreadsheetError{QStringLiteral("o arquivo é grande demais")};
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        throw SpreadsheetError{
+            QStringLiteral("o arquivo não pôde ser lido por inteiro (%1)").arg(file.errorString())};
+    return bytes;
+}
+
+void readPackage(const QByteArray& bytes, const ImportLimits& limits, GridBuilder& cells) {
+    const ZipPackage package{bytes, limits.maxPartBytes};
+    if (OdsReader::recognises(QByteArray::fromStdString(package.read("mimetype").value_or("")))) {
+        package.checkDeclaredSizes();
+        OdsReader::read(bytes, cells);
+    } else if (XlsxReader::recognises(package))
+        XlsxReader::read(package, cells);
+    else
+        throw SpreadsheetError{QStringLiteral("o arquivo compactado não contém uma planilha")};
+}
+
+// The binary format is read from a file; bytes that came from memory go through one.
+void readCompoundDocument(const QByteArray& bytes, const QString& path, GridBuilder& cells) {
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        XlsReader::read(path, cells);
+        return;
+    }
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        throw SpreadsheetError{QStringLiteral("sem espaço para uma cópia temporária")};
+    XlsReader::read(copy.fileName(), cells);
+}
+
+} // namespace
+
+SpreadsheetImporter::SpreadsheetImporter(ImportLimits limits)
+    : m_limits{limits} {}
+
+SpreadsheetGrid SpreadsheetImporter::importFile(const QString& path) const {
+    try {
+        return read(readWholeFile(path, m_limits.maxFileBytes), path);
+    } catch (const SpreadsheetError& error) {
+        throw SpreadsheetError{failure(path, error.message())};
+    }
+}
+
+void SpreadsheetImporter::importInto(const QString& path, SpreadsheetGrid& grid) const {
+    SpreadsheetGrid fresh = importFile(path);
+    grid.swap(fresh);
+}
+
+SpreadsheetGrid SpreadsheetImporter::importBytes(const QByteArray& bytes,
+                                                 const QString& name) const {
+    try {
+        return read(bytes, QString{});
+    } catch (const SpreadsheetError& error) {
+        throw SpreadsheetError{failure(name, error.message())};
+    }
+}
+
+SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes, const QString& path) const {
+    GridBuilder cells{m_limits.maxCells};
+    try {
+        if (bytes.isEmpty())
+            throw SpreadsheetError{QStringLiteral("o arquivo está vazio")};
+        if (isZip(bytes))
+            readPackage(bytes, m_limits, cells);
+        else if (isCompoundDocument(bytes))
+            readCompoundDocument(bytes, path, cells);
+        else
+            throw SpreadsheetError{
+                QStringLiteral("o formato do arquivo não é reconhecido (use .xlsx, .xls ou .ods)")};
+        return cells.build();
+    } catch (const SpreadsheetError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw SpreadsheetError{QStringLiteral("memória insuficiente")};
+    } catch (const std::exception& error) {
+        // The document readers report damage in their own words; keep them for support.
+        throw SpreadsheetError{QStringLiteral("o arquivo está corrompido (%1)")
+                                   .arg(QString::fromLocal8Bit(error.what()))};
+    }
+}
+
+} // namespace tulipax

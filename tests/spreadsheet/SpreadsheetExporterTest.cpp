@@ -1,0 +1,114 @@
+#include "spreadsheet/SpreadsheetExporter.h"
+
+#include "WorkbookFiles.h"
+#include "platform/testing/FakeDesktop.h"
+#include "platform/testing/VirtualClock.h"
+#include "spreadsheet/SpreadsheetError.h"
+#include "spreadsheet/SpreadsheetImporter.h"
+#include "spreadsheet/ZipPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tulipax {
+namespace {
+
+class SpreadsheetExporterTest : public ::testing::Test {
+protected:
+    SpreadsheetExporterTest() { m_clock.setNow(QDateTime{QDate{2024, 1, 31}, QTime{14, 5, 9}}); }
+
+    static SpreadsheetGrid groupList() {
+        SpreadsheetGrid grid{3, 2};
+        grid.setCell(0, 0, QStringLiteral("Grupos"));
+        grid.setCell(0, 1, QStringLiteral("Nome do grupo"));
+        grid.setCell(1, 0, QStringLiteral("120363041234567890"));
+        grid.setCell(1, 1, QStringLiteral("Clientes VIP 😀 & <amigos>"));
+        grid.setCell(2, 0, QStringLiteral("5511999999999"));
+        grid.setCell(2, 1, QStringLiteral("00123"));
+        return grid;
+    }
+
+    // The number format code of the style a cell of the exported sheet uses.
+    static QString numberFormatOf(const QString& path, const QString& cell) {
+        QFile file{path};
+        file.open(QIODevice::ReadOnly);
+        const ZipPackage package{file.readAll(), 1 << 24};
+        const QString sheet = QString::fromStdString(*package.read("xl/worksheets/sheet1.xml"));
+        const QString styles = QString::fromStdString(*package.read("xl/styles.xml"));
+        const auto match =
+            QRegularExpression{"<c r=\"" + cell + "\"(?: s=\"(\\d+)\")?"}.match(sheet);
+        const int style = match.captured(1).toInt();
+        const QString xfs = styles.section(QStringLiteral("<cellXfs"), 1)
+                                .section(QStringLiteral("</cellXfs>"), 0, 0);
+        const QString id = xfs.split(QStringLiteral("<xf "))
+                               .value(style + 1)
+                               .section(QStringLiteral("numFmtId=\""), 1)
+                               .section(u'"', 0, 0);
+        if (id == u"49")
+            return QStringLiteral("@");
+        return QRegularExpression{"numFmtId=\"" + id + "\" formatCode=\"([^\"]*)\""}
+            .match(styles)
+            .captured(1);
+    }
+
+    QTemporaryDir m_dir;
+    FakeDesktop m_desktop;
+    VirtualClock m_clock;
+    SpreadsheetExporter m_exporter{m_desktop, m_clock, m_dir.path()};
+};
+
+TEST_F(SpreadsheetExporterTest, WritesTextThatReadsBackUnchangedAndOpensIt) {
+    const QString path =
+        m_exporter.exportAndOpen(groupList(), {QStringLiteral("Grupos"), {0}, false, true});
+    EXPECT_EQ(QFileInfo{path}.fileName(), QStringLiteral("Grupos 2024-01-31 14-05-09.xlsx"));
+    ASSERT_EQ(m_desktop.opened.size(), 1);
+    EXPECT_EQ(m_desktop.opened[0], QUrl::fromLocalFile(path));
+
+    SpreadsheetGrid expected = groupList();
+    expected.resize(3, 12);
+    EXPECT_EQ(SpreadsheetImporter{}.importFile(path), expected);
+    // Column A carries the text format "@"; column B does not.
+    EXPECT_EQ(numberFormatOf(path, "A2"), QStringLiteral("@"));
+    EXPECT_EQ(numberFormatOf(path, "A1"), QStringLiteral("@"));
+    EXPECT_NE(numberFormatOf(path, "B3"), QStringLiteral("@"));
+}
+
+TEST_F(SpreadsheetExporterTest, EveryExportGetsItsOwnFileAndTitlesStayInTheFolder) {
+    const QString first =
+        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false});
+    const QString second =
+        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false});
+    EXPECT_EQ(QFileInfo{first}.fileName(), QStringLiteral("Telefones 2024-01-31 14-05-09.xlsx"));
+    EXPECT_EQ(QFileInfo{second}.fileName(),
+              QStringLiteral("Telefones 2024-01-31 14-05-09 (2).xlsx"));
+    EXPECT_EQ(QFileInfo{first}.absolutePath(), QDir{m_dir.path()}.absolutePath());
+    EXPECT_EQ(numberFormatOf(second, "B3"), QStringLiteral("@"));
+}
+
+TEST_F(SpreadsheetExporterTest, NoApplicationToOpenItIsReportedWithThePath) {
+    m_desktop.openSucceeds = false;
+    try {
+        m_exporter.exportAndOpen(groupList(), {});
+        ADD_FAILURE() << "no error";
+    } catch (const SpreadsheetError& error) {
+        const QString path = m_dir.filePath(QStringLiteral("Planilha 2024-01-31 14-05-09.xlsx"));
+        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(SpreadsheetExporterTest, AnUnwritableFolderIsAnError) {
+    const QString blocker = m_dir.filePath(QStringLiteral("arquivo"));
+    testing::writeFile(blocker, "x");
+    const SpreadsheetExporter exporter{m_desktop, m_clock, blocker + QStringLiteral("/sub")};
+    EXPECT_THROW(exporter.exportAndOpen(groupList(), {}), SpreadsheetError);
+    EXPECT_TRUE(m_desktop.opened.isEmpty());
+}
+
+} // namespace
+} // namespace tulipax

@@ -1,0 +1,196 @@
+#include "spreadsheet/SpreadsheetImporter.h"
+
+#include "WorkbookFiles.h"
+#include "spreadsheet/SpreadsheetError.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+namespace tulipax {
+namespace {
+
+using testing::odsParts;
+using testing::writeFile;
+using testing::xlsxParts;
+using testing::zipOf;
+
+class SpreadsheetImporterTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return QDir{m_dir.path()}.filePath(name); }
+    QString file(const QString& name, const QByteArray& bytes) const {
+        writeFile(path(name), bytes);
+        return path(name);
+    }
+
+    QTemporaryDir m_dir;
+    SpreadsheetImporter m_importer;
+};
+
+// A contact list as a spreadsheet application writes it: titles, numbers as numbers,
+// a gap row and a value far to the right.
+QString writeContactList(const QString& path) {
+    lxw_workbook* workbook = workbook_new(path.toUtf8().constData());
+    workbook_add_worksheet(workbook, "Contatos");
+    lxw_worksheet* sheet = workbook_get_worksheet_by_name(workbook, "Contatos");
+    lxw_format* date = workbook_add_format(workbook);
+    format_set_num_format(date, "dd/mm/yyyy");
+    worksheet_write_string(sheet, 0, 0, "Telefone", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Nome", nullptr);
+    worksheet_write_number(sheet, 1, 0, 5511999999999.0, nullptr);
+    worksheet_write_string(sheet, 1, 1, "João Ção 😀 & <Cia>", nullptr);
+    worksheet_write_number(sheet, 2, 0, 12.5, nullptr);
+    worksheet_write_boolean(sheet, 2, 1, 1, nullptr);
+    worksheet_write_number(sheet, 4, 0, 45322, date);
+    worksheet_write_string(sheet, 4, 3, "D5", nullptr);
+    worksheet_write_blank(sheet, 9, 7, date); // formatted but empty: not a used cell
+    workbook_add_worksheet(workbook, "Outra");
+    workbook_close(workbook);
+    return path;
+}
+
+TEST_F(SpreadsheetImporterTest, ReadsFirstSheetUpToLastUsedCellPlusTenColumns) {
+    const SpreadsheetGrid grid = m_importer.importFile(writeContactList(path("lista.xlsx")));
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.columnCount(), 4 + 10);
+    const QStringList expected[] = {
+        {"Telefone", "Nome", "", "", ""},   {"5511999999999", "João Ção 😀 & <Cia>", "", "", ""},
+        {"12,5", "VERDADEIRO", "", "", ""}, {"", "", "", "", ""},
+        {"31/01/2024", "", "", "D5", ""},
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(grid.cell(r, c), expected[r][c]) << r << "," << c;
+    EXPECT_TRUE(grid.cell(4, 13).isEmpty());
+}
+
+TEST_F(SpreadsheetImporterTest, ReadsWhatOtherWritersPutInAWorkbook) {
+    const std::string strings = "<si><t>Maria</t></si>"
+                                "<si><r><rPr><b/></rPr><t xml:space=\"preserve\">Ol&#225; "
+                                "</t></r><r><t>mundo_x0021_</t></r>"
+                                "<rPh sb=\"0\" eb=\"1\"><t>guia</t></rPh></si>"
+                                "<si/>";
+    const std::string cells =
+        "<x:row r=\"2\"><x:c r=\"A2\" t=\"s\"><x:v>1</x:v></x:c>"
+        "<x:c t=\"inlineStr\"><x:is><x:t>&lt;em linha&gt; &amp;&quot;</x:t></x:is></x:c>"  // B2
+        "<x:c t=\"e\"><x:v>#N/D</x:v></x:c>"                                               // C2
+        "<x:c t=\"str\"><x:f>A2&amp;\"!\"</x:f><x:v>calculado</x:v></x:c></x:row>"         // D2
+        "<x:row><x:c s=\"1\"><x:v>45322.75</x:v></x:c>"                                    // A3
+        "<x:c s=\"2\"><x:v>1</x:v></x:c><x:c s=\"3\"><x:v>007</x:v></x:c>"                 // B3 C3
+        "<x:c t=\"b\"><x:v>0</x:v></x:c><x:c t=\"d\"><x:v>2024-01-31T10:30:00</x:v></x:c>" // D3 E3
+        "<x:c r=\"F3\" t=\"s\"><x:v>2</x:v></x:c><x:c r=\"G3\"/></x:row>"
+        "<x:row r=\"4\"><x:c><x:v>5.5119999999990E+12</x:v></x:c><x:c s=\"99\"><x:v>0.1</x:v></x:c>"
+        "<x:c><![CDATA[ignorado]]><x:v>3</x:v></x:c></x:row>";
+    const SpreadsheetGrid grid = m_importer.importBytes(zipOf(xlsxParts(cells, strings)), "x");
+    EXPECT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.columnCount(), 5 + 10);
+    const struct {
+        int row, column;
+        const char* text;
+    } expected[] = {
+        {0, 0, ""},
+        {1, 0, "Olá mundo!"},
+        {1, 1, "<em linha> &\""},
+        {1, 2, "#N/D"},
+        {1, 3, "calculado"},
+        {2, 0, "31/01/2024 18:00:00"},
+        {2, 1, "01/01/1900"},
+        {2, 2, "7"},
+        {2, 3, "FALSO"},
+        {2, 4, "31/01/2024 10:30:00"},
+        {2, 5, ""},
+        {3, 0, "5511999999999"},
+        {3, 1, "0,1"},
+        {3, 2, "3"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(grid.cell(e.row, e.column), QString::fromUtf8(e.text))
+            << e.row << "," << e.column;
+}
+
+TEST_F(SpreadsheetImporterTest, WorkbooksCountingFrom1904AndEmptySheets) {
+    const QByteArray from1904 = zipOf(xlsxParts("<x:row><x:c s=\"2\"><x:v>0</x:v></x:c></x:row>",
+                                                {}, "<workbookPr date1904=\"1\"/>"));
+    EXPECT_EQ(m_importer.importBytes(from1904, "x").cell(0, 0), QStringLiteral("01/01/1904"));
+
+    const SpreadsheetGrid empty = m_importer.importBytes(zipOf(xlsxParts("")), "x");
+    EXPECT_EQ(empty.rowCount(), 1);
+    EXPECT_EQ(empty.columnCount(), 11);
+}
+
+TEST_F(SpreadsheetImporterTest, ReadsOpenDocumentSpreadsheets) {
+    const std::string rows =
+        "<table:table-row>"
+        "<table:table-cell "
+        "office:value-type=\"string\"><text:p>Telefone</text:p></table:table-cell>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Conceição "
+        "😀</text:p></table:table-cell>"
+        "</table:table-row>"
+        "<table:table-row>"
+        "<table:table-cell office:value-type=\"float\" office:value=\"5511999999999\"/>"
+        "<table:table-cell table:number-columns-repeated=\"2\"/>"
+        "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-01-31\"/>"
+        "</table:table-row>"
+        "<table:table-row><table:table-cell "
+        "office:value-type=\"float\" office:value=\"2.5\"/></table:table-row>";
+    const SpreadsheetGrid grid = m_importer.importFile(file("lista.ods", zipOf(odsParts(rows))));
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.columnCount(), 4 + 10);
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("Conceição 😀"));
+    EXPECT_EQ(grid.cell(1, 0), QStringLiteral("5511999999999"));
+    EXPECT_EQ(grid.cell(1, 3), QStringLiteral("31/01/2024"));
+    EXPECT_EQ(grid.cell(2, 0), QStringLiteral("2,5"));
+}
+
+TEST_F(SpreadsheetImporterTest, FailuresNameTheFileAndLeaveTheGridAsItWas) {
+    const QByteArray good = zipOf(xlsxParts("<x:row><x:c><x:v>1</x:v></x:c></x:row>"));
+    testing::Parts noWorkbook = xlsxParts("");
+    noWorkbook.erase("xl/workbook.xml");
+    testing::Parts unfinished = xlsxParts("<x:row><x:c><x:v>1</x:v></x:c></x:row>");
+    std::string& sheet = unfinished["xl/worksheets/sheet2.xml"];
+    sheet.resize(sheet.find("</x:sheetData>"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"vazio.xlsx", {}, "vazio"},
+        {"texto.xlsx", "Telefone;Nome\n5511;Ana\n", "formato"},
+        {"cortado.xlsx", good.left(good.size() / 2), "corrompido"},
+        {"sem-pasta.xlsx", zipOf(noWorkbook), "pasta de trabalho"},
+        {"sem-fim.xlsx", zipOf(unfinished), "incompleto"},
+        {"texto-inexistente.xlsx",
+         zipOf(xlsxParts("<x:row><x:c t=\"s\"><x:v>5</x:v></x:c></x:row>")), "texto inexistente"},
+        {"gigante.xlsx",
+         zipOf(xlsxParts("<x:row><x:c r=\"XFD1048576\"><x:v>1</x:v></x:c></x:row>")),
+         "grande demais"},
+        {"fora.xlsx", zipOf(xlsxParts("<x:row><x:c r=\"ZZZZ1\"><x:v>1</x:v></x:c></x:row>")),
+         "fora dos limites"},
+        {"antigo.xls", QByteArray{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8} + QByteArray(600, 'x'),
+         ".xls"},
+        {"zip.xlsx", zipOf({{"leia.txt", "oi"}}), "não contém"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SpreadsheetGrid grid{1, 1};
+        grid.setCell(0, 0, QStringLiteral("antes"));
+        const SpreadsheetGrid before = grid;
+        try {
+            m_importer.importInto(file(name, c.bytes), grid);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const SpreadsheetError& error) {
+            EXPECT_TRUE(
+                error.message().startsWith("Não foi possível ler a planilha " + path(name) + ": "))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason)))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(grid, before) << c.name;
+    }
+    EXPECT_THROW(m_importer.importFile(path("nao-existe.xlsx")), SpreadsheetError);
+}
+
+} // namespace
+} // namespace tulipax

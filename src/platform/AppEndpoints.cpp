@@ -30,7 +30,12 @@ AppEndpoints AppEndpoints::fromEnvironment() {
 QString AppEndpoints::installedScriptPath() {
     // Installed beside the executable's share folder, or in the source tree for a build
     // that runs in place.
-    const QString appDir = QCoreApplication::applicationDirPath();
+    // The runtime start asks for this before the application object exists, so the program
+    // folder comes from the executable link rather than from QCoreApplication.
+    const QString appDir =
+        QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget().isEmpty()
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo{QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget()}.path();
     const QStringList candidates{
         QDir{appDir}.filePath(QStringLiteral("../share/tulipax/js.abr")),
         QStringLiteral(TULIPAX_SOURCE_RESOURCES "/js.abr"),

@@ -32,10 +32,9 @@ QString AppEndpoints::installedScriptPath() {
     // that runs in place.
     // The runtime start asks for this before the application object exists, so the program
     // folder comes from the executable link rather than from QCoreApplication.
-    const QString appDir =
-        QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget().isEmpty()
-            ? QCoreApplication::applicationDirPath()
-            : QFileInfo{QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget()}.path();
+    const QString executable = QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget();
+    const QString appDir = executable.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                : QFileInfo{executable}.path();
     const QStringList candidates{
         QDir{appDir}.filePath(QStringLiteral("../share/tulipax/js.abr")),
         QStringLiteral(TULIPAX_SOURCE_RESOURCES "/js.abr"),

@@ -27,6 +27,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,11 +92,21 @@ TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints,
     connectPages();
     createTimers();
     setStyleSheet(mainWindowStyleSheet());
-    resize(1280, 800);
     setMinimumSize(1024, 680);
+    resize(initialSize());
 }
 
 TForm1::~TForm1() = default;
+
+// 1280 × 800 where the screen has room; a smaller screen gets its whole work area, so the
+// navigation items at the bottom of the side panel stay reachable.
+QSize TForm1::initialSize() const {
+    const QSize preferred{1280, 800};
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return preferred;
+    return preferred.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSize());
+}
 
 void TForm1::setProcessEnd(std::function<void(int)> endProcesses) {
     m_endProcesses = std::move(endProcesses);

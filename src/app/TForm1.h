@@ -103,6 +103,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QSize initialSize() const;
     struct NavigationItem;
     static const NavigationItem kNavigation[];
     static const NavigationItem kBottomNavigation[];

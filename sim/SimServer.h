@@ -1,0 +1,109 @@
+#pragma once
+
+#include "sim/HttpServer.h"
+#include "sim/SentMessage.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+namespace tulipax::sim {
+
+enum class CallKind { Voice, Video, Group };
+
+// Plays the web client of the messaging service on 127.0.0.1 for tests and demos.
+//
+// The server holds what the phone side knows: whether the phone scanned the code, the
+// account the page shows after login, the events the page has not fetched yet (a contact
+// writes, a call rings, the phone logs out), and everything the page reports back (sent
+// messages, other actions). The page itself (sim/page) keeps the live model and polls
+// /sim/events; every control operation below is also reachable as POST /control/<name>.
+class SimServer final : public QObject {
+    Q_OBJECT
+public:
+    explicit SimServer(QObject* parent = nullptr);
+    ~SimServer() override;
+
+    // 0 picks any free port. Returns false when the port cannot be bound.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QUrl url() const; // http://127.0.0.1:PORT/
+
+    // The account the page loads at login (own number, contacts, groups, chats, battery).
+    // Defaults to the fixture in sim/page/account.json; takes effect at the next login.
+    void setAccount(const QJsonObject& account);
+    QJsonObject account() const;
+    // Serves this file as /js.abr instead of the copy compiled into the simulator.
+    void setScriptFile(const QString& path);
+
+    // Phone side.
+    void scanQr();
+    void phoneLogsOut();
+    void contactWrites(const QString& number, const QString& pushName, const QString& text);
+    void contactSendsVoiceNote(const QString& number, const QString& pushName);
+    void contactPressesButton(const QString& number, const QString& pushName,
+                              const QString& buttonId, const QString& label);
+    void contactChoosesListRow(const QString& number, const QString& pushName, const QString& rowId,
+                               const QString& title);
+    void contactWritesInGroup(const QString& groupId, const QString& number,
+                              const QString& pushName, const QString& text);
+    // Returns the call id the page will show (and that a rejection names).
+    QString contactCalls(const QString& number, CallKind kind);
+    // Any incoming message: number, pushName, type (chat, ptt, ...), body and optional extras.
+    QString deliver(const QJsonObject& incoming);
+
+    // Page health: a frozen page keeps its session but its framework stops answering.
+    void freezePage();
+    void resumePage();
+    // Forgets the session, the outbox and the actions; the page reloads to the login code.
+    void reset();
+
+    bool loggedIn() const;
+    QList<SentMessage> outbox() const;
+    void clearOutbox();
+    QJsonArray actions() const; // mark read, reject call, block, group changes, presence ...
+
+signals:
+    void messageSent(const tulipax::sim::SentMessage& message);
+    void actionReported(const QJsonObject& action);
+
+private:
+    void route(const HttpRequest& request, const HttpServer::Reply& reply);
+    void holdForEvents(qint64 seq, const HttpServer::Reply& reply);
+    void releaseWaiters();
+    HttpResponse routeControl(const HttpRequest& request, const QJsonObject& body);
+    HttpResponse routePage(const HttpRequest& request);
+    HttpResponse sessionState() const;
+    HttpResponse eventsAfter(qint64 seq) const;
+    struct Waiter {
+        qint64 seq;
+        HttpServer::Reply reply;
+        quint64 id;
+    };
+    HttpResponse acceptSent(const QByteArray& body);
+    HttpResponse acceptAction(const QByteArray& body);
+    HttpResponse avatar(const QString& id) const;
+    HttpResponse resource(const QString& path, const QByteArray& type) const;
+    HttpResponse scriptLibrary() const;
+    void pushEvent(QJsonObject event);
+    qint64 nextTimestamp();
+    QString chatIdOf(const QString& number) const;
+
+    HttpServer m_http;
+    QJsonObject m_account;
+    QString m_scriptFile;
+    QJsonArray m_events;
+    qint64 m_lastSeq{0};
+    qint64 m_lastTimestamp{0};
+    int m_idCounter{0};
+    bool m_loggedIn{false};
+    QString m_sessionToken;
+    QList<SentMessage> m_outbox;
+    QJsonArray m_actions;
+    QList<Waiter> m_waiters;
+    quint64 m_waiterCounter{0};
+};
+
+} // namespace tulipax::sim

@@ -1,0 +1,438 @@
+#include "engine/protocol/JsonMapping.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace tulipax {
+namespace {
+
+namespace dom = simdjson::dom;
+
+// Lines of several megabytes are normal (chat lists); anything beyond this is refused.
+constexpr std::size_t maxJsonBytes = std::size_t{256} * 1024 * 1024;
+constexpr std::size_t maxKeyLength = 64;
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Member names are short and differ in length or at their ends, so a hash over the length
+// and three characters spreads them well; collisions fall back to probing.
+std::size_t foldedHash(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n == 0)
+        return 0;
+    const auto at = [&](std::size_t i) { return std::size_t(std::uint8_t(asciiLower(text[i]))); };
+    std::size_t hash = n * 0x9E3779B97F4A7C15ULL;
+    hash ^= at(0) | at(n - 1) << 8 | at(n / 2) << 16 | at(n / 3) << 24;
+    hash *= 0xBF58476D1CE4E5B9ULL;
+    return hash ^ (hash >> 31);
+}
+
+bool equalFolded(std::string_view lower, std::string_view text) {
+    if (lower.size() != text.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (lower[i] != asciiLower(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isEmptyText(const dom::element& value) {
+    std::string_view text;
+    return value.get_string().get(text) == simdjson::SUCCESS && text.empty();
+}
+
+void appendIndent(QByteArray& out, int depth) {
+    out.append('\n');
+    out.append(QByteArray(depth * 2, ' '));
+}
+
+void appendEscaped(QByteArray& out, std::string_view text) {
+    out.append('"');
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.append('\\').append(c);
+        } else if (u < 0x20) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00").append(hex[u >> 4]).append(hex[u & 0xF]);
+        } else {
+            out.append(c);
+        }
+    }
+    out.append('"');
+}
+
+void appendPretty(QByteArray& out, const dom::element& value, int depth) {
+    switch (value.type()) {
+    case dom::element_type::OBJECT: {
+        const dom::object object = value.get_object().value_unsafe();
+        if (object.size() == 0) {
+            out.append("{}");
+            return;
+        }
+        out.append('{');
+        bool first = true;
+        for (const dom::key_value_pair member : object) {
+            out.append(first ? "" : ",");
+            first = false;
+            appendIndent(out, depth + 1);
+            appendEscaped(out, member.key);
+            out.append(": ");
+            appendPretty(out, member.value, depth + 1);
+        }
+        appendIndent(out, depth);
+        out.append('}');
+        return;
+    }
+    case dom::element_type::ARRAY: {
+        const dom::array array = value.get_array().value_unsafe();
+        if (array.size() == 0) {
+            out.append("[]");
+            return;
+        }
+        out.append('[');
+        bool first = true;
+        for (const dom::element item : array) {
+            out.append(first ? "" : ",");
+            first = false;
+            appendIndent(out, depth + 1);
+            appendPretty(out, item, depth + 1);
+        }
+        appendIndent(out, depth);
+        out.append(']');
+        return;
+    }
+    case dom::element_type::STRING:
+        appendEscaped(out, value.get_string().value_unsafe());
+        return;
+    default:
+        out.append(QByteArray::fromStdString(simdjson::minify(value)));
+        return;
+    }
+}
+
+// Parsers are expensive to create and hold their buffers; each thread keeps a small stack
+// of them so that nested parses (an answer that embeds JSON text) do not disturb the
+// document of the outer one.
+struct ParserPool {
+    std::vector<std::unique_ptr<dom::parser>> idle;
+};
+
+thread_local ParserPool parserPool;
+
+} // namespace
+
+void FillErrors::add(std::string_view member, const char* problem) {
+    messages.append(QString::fromUtf8(member.data(), static_cast<qsizetype>(member.size())) +
+                    QStringLiteral(": ") + QString::fromLatin1(problem));
+}
+
+FieldTable::FieldTable(std::vector<JsonField> own, const FieldTable* base)
+    : m_fields{std::move(own)} {
+    if (base)
+        m_fields.insert(m_fields.end(), base->m_fields.begin(), base->m_fields.end());
+    std::size_t size = 8;
+    while (size < m_fields.size() * 4)
+        size *= 2;
+    m_slots.resize(size);
+    m_mask = size - 1;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        std::string lower{m_fields[i].name};
+        std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
+        std::size_t slot = foldedHash(lower) & m_mask;
+        while (!m_slots[slot].lowerName.empty() && m_slots[slot].lowerName != lower)
+            slot = (slot + 1) & m_mask;
+        // The first entry of a name is a class's own member, which wins over the base's.
+        if (m_slots[slot].lowerName.empty())
+            m_slots[slot] = Slot{std::move(lower), i};
+    }
+}
+
+const JsonField* FieldTable::find(std::string_view name) const {
+    if (name.empty() || name.size() > maxKeyLength)
+        return nullptr;
+    for (std::size_t slot = foldedHash(name) & m_mask;; slot = (slot + 1) & m_mask) {
+        const Slot& entry = m_slots[slot];
+        if (entry.lowerName.empty())
+            return nullptr;
+        if (equalFolded(entry.lowerName, name))
+            return &m_fields[entry.field];
+    }
+}
+
+void JsonMapped::fill(const simdjson::dom::element& object, FillErrors& errors) {
+    dom::object members;
+    if (object.get_object().get(members) != simdjson::SUCCESS) {
+        errors.add(className(), "expected an object");
+        return;
+    }
+    const FieldTable& table = fieldTable();
+    for (const dom::key_value_pair member : members) {
+        const JsonField* target = table.find(member.key);
+        if (!target || member.value.is_null() || isEmptyText(member.value) ||
+            json_detail::isEmptyArray(member.value))
+            continue;
+        target->read(*this, member.value, member.key, errors);
+    }
+    afterFill();
+}
+
+void JsonMapped::writeTo(JsonWriter& out) const {
+    out.beginObject();
+    for (const JsonField& f : fieldTable().fields()) {
+        out.key(f.name);
+        f.write(*this, out);
+    }
+    out.endObject();
+}
+
+QString JsonMapped::ToJsonString() const {
+    JsonWriter out;
+    writeTo(out);
+    return QString::fromUtf8(out.take());
+}
+
+void JsonWriter::separate() {
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_first.empty())
+        return;
+    if (!m_first.back())
+        m_out.append(',');
+    m_first.back() = false;
+}
+
+void JsonWriter::beginObject() {
+    separate();
+    m_out.append('{');
+    m_first.push_back(true);
+}
+
+void JsonWriter::endObject() {
+    m_out.append('}');
+    m_first.pop_back();
+}
+
+void JsonWriter::beginArray() {
+    separate();
+    m_out.append('[');
+    m_first.push_back(true);
+}
+
+void JsonWriter::endArray() {
+    m_out.append(']');
+    m_first.pop_back();
+}
+
+void JsonWriter::key(const char* name) {
+    separate();
+    appendEscaped(m_out, name);
+    m_out.append(':');
+    m_afterKey = true;
+}
+
+void JsonWriter::value(const QString& text) {
+    separate();
+    const QByteArray utf8 = text.toUtf8();
+    appendEscaped(m_out, std::string_view{utf8.constData(), static_cast<size_t>(utf8.size())});
+}
+
+void JsonWriter::value(bool flag) {
+    separate();
+    m_out.append(flag ? "true" : "false");
+}
+
+void JsonWriter::value(double number) {
+    separate();
+    m_out.append(std::isfinite(number) ? QByteArray::number(number, 'g', 17) : "null");
+}
+
+void JsonWriter::value(qint64 number) {
+    separate();
+    m_out.append(QByteArray::number(number));
+}
+
+void JsonWriter::null() {
+    separate();
+    m_out.append("null");
+}
+
+QString prettyJson(const simdjson::dom::element& value) {
+    QByteArray out;
+    appendPretty(out, value, 0);
+    return QString::fromUtf8(out);
+}
+
+QString prettyJson(std::string_view json) {
+    QString text;
+    const QString error =
+        withParsedJson(json, [&](const dom::element& root) { text = prettyJson(root); });
+    return error.isEmpty() ? text : QString::fromUtf8(json.data(), qsizetype(json.size()));
+}
+
+std::size_t jsonPadding() {
+    return simdjson::SIMDJSON_PADDING;
+}
+
+QString withParsedJson(std::string_view utf8, const std::function<void(const dom::element&)>& use,
+                       bool padded) {
+    std::unique_ptr<dom::parser> parser;
+    if (parserPool.idle.empty()) {
+        parser = std::make_unique<dom::parser>(maxJsonBytes);
+    } else {
+        parser = std::move(parserPool.idle.back());
+        parserPool.idle.pop_back();
+    }
+    dom::element root;
+    const auto error = parser->parse(utf8.data(), utf8.size(), !padded).get(root);
+    QString result;
+    if (error == simdjson::SUCCESS)
+        use(root);
+    else
+        result = QString::fromLatin1(simdjson::error_message(error));
+    parserPool.idle.push_back(std::move(parser));
+    return result;
+}
+
+namespace json_detail {
+
+void readValue(QString& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    switch (value.type()) {
+    case dom::element_type::STRING: {
+        const std::string_view text = value.get_string().value_unsafe();
+        target = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        return;
+    }
+    // The page sometimes sends counters as numbers where a text is declared; keep them
+    // readable instead of dropping them.
+    case dom::element_type::INT64:
+    case dom::element_type::UINT64:
+    case dom::element_type::DOUBLE:
+    case dom::element_type::BOOL:
+        target = QString::fromStdString(simdjson::minify(value));
+        return;
+    default:
+        errors.add(name, "expected a text");
+    }
+}
+
+void readValue(bool& target, const dom::element& value, std::string_view name, FillErrors& errors) {
+    if (value.get_bool().get(target) != simdjson::SUCCESS)
+        errors.add(name, "expected a boolean");
+}
+
+void readValue(double& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    if (!value.is_number() || value.get_double().get(target) != simdjson::SUCCESS)
+        errors.add(name, "expected a number");
+}
+
+void readValue(qint64& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    int64_t number{};
+    double real{};
+    if (value.get_int64().get(number) == simdjson::SUCCESS) {
+        target = number;
+    } else if (value.is_double() && value.get_double().get(real) == simdjson::SUCCESS &&
+               std::trunc(real) == real && std::abs(real) < 9.2e18) {
+        target = static_cast<qint64>(real);
+    } else {
+        errors.add(name, "expected an integer");
+    }
+}
+
+void readValue(qint32& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    qint64 wide{};
+    FillErrors local;
+    readValue(wide, value, name, local);
+    if (!local.messages.isEmpty() || wide < std::numeric_limits<qint32>::min() ||
+        wide > std::numeric_limits<qint32>::max()) {
+        errors.add(name, "expected a 32-bit integer");
+        return;
+    }
+    target = static_cast<qint32>(wide);
+}
+
+void readValue(QStringList& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) {
+        errors.add(name, "expected an array of texts");
+        return;
+    }
+    QStringList items;
+    for (const dom::element item : array) {
+        QString text;
+        readValue(text, item, name, errors);
+        items.append(text);
+    }
+    target = std::move(items);
+}
+
+void readValue(QList<double>& target, const dom::element& value, std::string_view name,
+               FillErrors& errors) {
+    dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS) {
+        errors.add(name, "expected an array of numbers");
+        return;
+    }
+    QList<double> items;
+    for (const dom::element item : array) {
+        double number{};
+        readValue(number, item, name, errors);
+        items.append(number);
+    }
+    target = std::move(items);
+}
+
+bool isObject(const dom::element& value) {
+    return value.is_object();
+}
+
+bool isEmptyArray(const dom::element& value) {
+    dom::array array;
+    return value.get_array().get(array) == simdjson::SUCCESS && array.size() == 0;
+}
+
+bool forEachObject(const dom::element& value,
+                   const std::function<void(const dom::element&)>& each) {
+    dom::array array;
+    if (value.get_array().get(array) != simdjson::SUCCESS)
+        return false;
+    bool allObjects = true;
+    for (const dom::element item : array) {
+        if (item.is_object())
+            each(item);
+        else
+            allObjects = false;
+    }
+    return allObjects;
+}
+
+void writeValue(JsonWriter& out, const QStringList& v) {
+    out.beginArray();
+    for (const QString& item : v)
+        out.value(item);
+    out.endArray();
+}
+
+void writeValue(JsonWriter& out, const QList<double>& v) {
+    out.beginArray();
+    for (const double item : v)
+        out.value(item);
+    out.endArray();
+}
+
+} // namespace json_detail
+} // namespace tulipax

@@ -1,5 +1,4 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
-#include "app/BrowserRuntime.h"
 #include "app/FormAtivaSMS.h"
 #include "app/FrmListaAtendimentoChatBot.h"
 #include "app/MainWindowEngine.h"
@@ -7,7 +6,12 @@
 #include "app/TForm1.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
+#include "engine/Vodezir.h"
+#include "engine/VodezirMainWindowEngine.h"
+#include "engine/protocol/ResponseModel.h"
+#include "engine/runtime/TCEFConfig.h"
 #include "platform/AppEndpoints.h"
+#include "platform/DataRoot.h"
 #include "platform/Dialogs.h"
 #include "platform/RandomSource.h"
 #include "platform/RealClock.h"
@@ -18,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,14 +42,36 @@ void bringToFront(QWidget* window) {
     window->activateWindow();
 }
 
+// The engine's events that the main window answers itself.
+void connectEngineEvents(tulipax::Vodezir& engine, tulipax::TForm1& window) {
+    using tulipax::Vodezir;
+    QObject::connect(&engine, &Vodezir::OnGetMyNumber, &window, &tulipax::TForm1::OnGetMyNumber);
+    QObject::connect(&engine, &Vodezir::OnDisconnectedBrute, &window,
+                     &tulipax::TForm1::OnDisconnectedBrute);
+    QObject::connect(&engine, &Vodezir::OnWPPMonitorCrash, &window,
+                     [&window](QObject*, tulipax::TWppCrash* crash, bool monitorJsCrash) {
+                         // The report is only read when the page itself reported.
+                         const bool mainLoaded = !monitorJsCrash && crash && crash->MainLoaded;
+                         const bool authenticated =
+                             !monitorJsCrash && crash && crash->Authenticated;
+                         window.OnWPPMonitorCrash(mainLoaded, authenticated, monitorJsCrash);
+                     });
+    QObject::connect(&engine, &Vodezir::OnGetBatteryLevel, &window,
+                     [&window, &engine] { window.OnGetBatteryLevel(engine.BatteryLevel()); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tulipax"));
-    // The runtime decides before the application object exists, as its helper processes
-    // start from this same executable.
-    if (!tulipax::startBrowserRuntime())
-        return 0;
+    // The browser runtime reads its settings and sets the browser's switches before the
+    // application object exists; the switches are read when the application starts.
+    tulipax::RealClock clock;
+    tulipax::TCEFConfig runtime{clock, tulipax::DataRoot::path()};
+    if (!runtime.StartMainProcess()) {
+        std::fputs("Tulipax: o navegador embutido não pôde ser iniciado.\n", stderr);
+        return 1;
+    }
     QApplication app{argc, argv};
     QApplication::setApplicationDisplayName(QStringLiteral("Tulipax"));
     // Standard dialog buttons ("Sim", "Não", "Cancelar") in the language of the program.
@@ -57,7 +84,6 @@ int main(int argc, char** argv) {
     if (!instance.acquire())
         return refuseSecondInstance(instance);
 
-    tulipax::RealClock clock;
     tulipax::SystemRandom random;
     tulipax::WidgetDialogs dialogs;
     tulipax::SystemDesktop desktop;
@@ -71,10 +97,15 @@ int main(int argc, char** argv) {
     // Created once at start and shown on demand, before the main window as they always were.
     const auto modem = std::make_unique<tulipax::FormAtivaSMS>();
     const auto attendance = std::make_unique<tulipax::FrmListaAtendimentoChatBot>(*db);
-    // The WhatsApp Web engine connects here once it exists; the window runs without it.
-    tulipax::MainWindowEngine* engine = nullptr;
-    const auto window = std::make_unique<tulipax::TForm1>(
-        platform, *db, endpoints, engine, tulipax::SideWindows{modem.get(), attendance.get()});
+    // The window is destroyed before the engine, and the engine before the application.
+    tulipax::Vodezir engine{platform};
+    tulipax::VodezirMainWindowEngine::applyDesignSettings(engine,
+                                                          tulipax::TCEFConfig::defaultScriptUrl());
+    tulipax::VodezirMainWindowEngine engineForWindow{engine};
+    const auto window =
+        std::make_unique<tulipax::TForm1>(platform, *db, endpoints, &engineForWindow,
+                                          tulipax::SideWindows{modem.get(), attendance.get()});
+    connectEngineEvents(engine, *window);
     dialogs.setParentWidget(window.get());
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });

@@ -82,17 +82,7 @@ QString TCEFConfig::appFile(const QString& name) const {
 
 QString TCEFConfig::defaultScriptUrl() {
     const QString configured = AppEndpoints::fromEnvironment().scriptLibraryUrl;
-    if (!configured.isEmpty())
-        return configured;
-    // Before the application object exists Qt cannot name the program's folder; an
-    // installed script is found from the executable's own path then.
-    if (!QCoreApplication::instance()) {
-        const QString installed = QDir::cleanPath(QFileInfo{executablePath()}.absolutePath() +
-                                                  QStringLiteral("/../share/tulipax/js.abr"));
-        if (QFileInfo::exists(installed))
-            return installed;
-    }
-    return AppEndpoints::installedScriptPath();
+    return configured.isEmpty() ? AppEndpoints::installedScriptPath() : configured;
 }
 
 QDateTime TCEFConfig::parseStamp(const QString& text, const QDateTime& now) {

@@ -1,5 +1,6 @@
 #include "engine/protocol/ConsoleProtocol.h"
 
+#include "engine/protocol/EnvelopeScan.h"
 #include "engine/protocol/ProtocolLog.h"
 #include "engine/runtime/TranslatorInject.h"
 
@@ -81,7 +82,26 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
     dispatch(header, envelope.payload, utf8Line);
 }
 
+bool ConsoleProtocol::readPlainEnvelope(std::string_view line, Envelope& envelope) {
+    const std::size_t needed = line.size() + jsonPadding();
+    if (m_unescapedCapacity < needed) {
+        m_unescaped = std::make_unique_for_overwrite<char[]>(needed);
+        m_unescapedCapacity = needed;
+    }
+    std::string_view name;
+    std::size_t size = 0;
+    if (!scanPlainEnvelope(line, name, m_unescaped.get(), size))
+        return false;
+    envelope.name = toQString(name);
+    envelope.payload = {m_unescaped.get(), size};
+    return true;
+}
+
 bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
+    // Almost every line is a name and a JSON text; those skip the general parse of the
+    // whole line and the copies around it.
+    if (readPlainEnvelope(line, envelope))
+        return true;
     m_payload.clear();
     const QString error = withParsedJson(
         padded(m_line, line),
@@ -215,8 +235,8 @@ void ConsoleProtocol::onInviteLink(TTypeHeader, std::string_view payload, std::s
     m_engine.groupInviteLink(toQString(payload));
 }
 
-void ConsoleProtocol::onIncomingCall(TTypeHeader header, std::string_view, std::string_view) {
-    const auto call = parseResponse<TIncomingiCall>(m_line, m_log, true);
+void ConsoleProtocol::onIncomingCall(TTypeHeader header, std::string_view, std::string_view line) {
+    const auto call = parseResponse<TIncomingiCall>(padded(m_line, line), m_log, true);
     notify(header, {}, call.get());
 }
 

@@ -43,6 +43,7 @@ private:
     struct Route;
 
     bool readEnvelope(std::string_view line, Envelope& envelope);
+    bool readPlainEnvelope(std::string_view line, Envelope& envelope);
     void dispatch(TTypeHeader header, std::string_view payload, std::string_view line);
     void notify(TTypeHeader header, const QString& value, TClassPadrao* result);
     void write(const QString& caption, const QString& text);
@@ -81,6 +82,10 @@ private:
     // before it returns is safe: each line is parsed before its event is raised.
     std::string m_line;
     std::string m_payload;
+    // The result of a plain envelope, unescaped straight from the line; its bytes are left
+    // uninitialised between uses, as a std::string would zero them on every resize.
+    std::unique_ptr<char[]> m_unescaped;
+    std::size_t m_unescapedCapacity{};
 };
 
 } // namespace tulipax

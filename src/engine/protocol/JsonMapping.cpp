@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tulipax {
@@ -16,36 +17,93 @@ namespace dom = simdjson::dom;
 constexpr std::size_t maxJsonBytes = std::size_t{256} * 1024 * 1024;
 constexpr std::size_t maxKeyLength = 64;
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// ASCII letters of eight bytes lowered at once; other bytes, UTF-8 included, stay as they are.
+std::uint64_t foldWord(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t high = ones * 0x80;
+    const std::uint64_t low7 = w & ~high;
+    const std::uint64_t atLeastA = low7 + ones * (0x80 - 'A');
+    const std::uint64_t pastZ = low7 + ones * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = (atLeastA ^ pastZ) & ~w & high;
+    return w | (upper >> 2);
 }
 
-// Member names are short and differ in length or at their ends, so a hash over the length
-// and three characters spreads them well; collisions fall back to probing.
-std::size_t foldedHash(std::string_view text) {
-    const std::size_t n = text.size();
-    if (n == 0)
-        return 0;
-    const auto at = [&](std::size_t i) { return std::size_t(std::uint8_t(asciiLower(text[i]))); };
-    std::size_t hash = n * 0x9E3779B97F4A7C15ULL;
-    hash ^= at(0) | at(n - 1) << 8 | at(n / 2) << 16 | at(n / 3) << 24;
-    hash *= 0xBF58476D1CE4E5B9ULL;
+constexpr std::size_t maxKeyWords = (maxKeyLength + 7) / 8;
+
+// A member name folded into little-endian words (zero-filled at the end) and its hash.
+struct FoldedKey {
+    std::array<std::uint64_t, maxKeyWords> words;
+    std::size_t count{};
+    std::uint64_t hash{};
+};
+
+std::uint64_t load64(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+std::uint64_t load32(const char* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+// The last 1 to 8 bytes of `text` as a little-endian word, zero-filled, read without a loop:
+// overlapping loads, since the bytes past the text are not ours to read.
+std::uint64_t tailWord(const char* text, std::size_t n, std::size_t rest) {
+    if (n >= 8)
+        return load64(text + n - 8) >> (8 * (8 - rest));
+    if (n >= 4)
+        return load32(text) | load32(text + n - 4) << (8 * (n - 4));
+    const auto byte = [&](std::size_t i) { return std::uint64_t(std::uint8_t(text[i])); };
+    return byte(0) | byte(n / 2) << (8 * (n / 2)) | byte(n - 1) << (8 * (n - 1));
+}
+
+std::uint64_t mixWord(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
     return hash ^ (hash >> 31);
 }
 
-bool equalFolded(std::string_view lower, std::string_view text) {
-    if (lower.size() != text.size())
+inline void foldKey(std::string_view text, FoldedKey& key) {
+    const std::size_t n = text.size();
+    const std::size_t full = n / 8;
+    const std::size_t rest = n % 8;
+    key.count = full + (rest ? 1 : 0);
+    std::uint64_t hash = n * 0x9E3779B97F4A7C15ULL;
+    const auto mix = [&](std::size_t i, std::uint64_t w) {
+        key.words[i] = foldWord(w);
+        hash = mixWord(hash, key.words[i]);
+    };
+    for (std::size_t i = 0; i < full; ++i)
+        mix(i, load64(text.data() + i * 8));
+    if (rest)
+        mix(full, tailWord(text.data(), n, rest));
+    key.hash = hash;
+}
+
+bool sameKey(const std::uint64_t* words, std::uint64_t hash, const FoldedKey& key) {
+    if (hash != key.hash)
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lower[i] != asciiLower(text[i]))
+    for (std::size_t i = 0; i < key.count; ++i) {
+        if (words[i] != key.words[i])
             return false;
     }
     return true;
 }
 
-bool isEmptyText(const dom::element& value) {
-    std::string_view text;
-    return value.get_string().get(text) == simdjson::SUCCESS && text.empty();
+// Null, an empty text and an empty array leave a member as it is.
+bool isBlank(const dom::element& value) {
+    switch (value.type()) {
+    case dom::element_type::NULL_VALUE:
+        return true;
+    case dom::element_type::STRING:
+        return value.get_string().value_unsafe().empty();
+    case dom::element_type::ARRAY:
+        return value.get_array().value_unsafe().size() == 0;
+    default:
+        return false;
+    }
 }
 
 void appendIndent(QByteArray& out, int depth) {
@@ -143,27 +201,65 @@ FieldTable::FieldTable(std::vector<JsonField> own, const FieldTable* base)
         size *= 2;
     m_slots.resize(size);
     m_mask = size - 1;
+    FoldedKey key;
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
-        std::string lower{m_fields[i].name};
-        std::transform(lower.begin(), lower.end(), lower.begin(), asciiLower);
-        std::size_t slot = foldedHash(lower) & m_mask;
-        while (!m_slots[slot].lowerName.empty() && m_slots[slot].lowerName != lower)
+        const std::string_view name{m_fields[i].name};
+        if (name.empty() || name.size() > maxKeyLength)
+            continue;
+        foldKey(name, key);
+        std::size_t slot = key.hash & m_mask;
+        const auto taken = [&](const Slot& entry) {
+            return entry.field && !(entry.length == name.size() &&
+                                    sameKey(m_words.data() + entry.wordOffset, entry.hash, key));
+        };
+        while (taken(m_slots[slot]))
             slot = (slot + 1) & m_mask;
         // The first entry of a name is a class's own member, which wins over the base's.
-        if (m_slots[slot].lowerName.empty())
-            m_slots[slot] = Slot{std::move(lower), i};
+        if (m_slots[slot].field)
+            continue;
+        m_slots[slot] = Slot{key.hash, std::uint32_t(i + 1), std::uint32_t(m_words.size()),
+                             std::uint32_t(name.size())};
+        m_words.insert(m_words.end(), key.words.begin(), key.words.begin() + key.count);
     }
 }
 
 const JsonField* FieldTable::find(std::string_view name) const {
-    if (name.empty() || name.size() > maxKeyLength)
+    const std::size_t n = name.size();
+    if (n == 0 || n > maxKeyLength)
         return nullptr;
-    for (std::size_t slot = foldedHash(name) & m_mask;; slot = (slot + 1) & m_mask) {
+    if (n > 16) {
+        FoldedKey key;
+        foldKey(name, key);
+        return probe(key.hash, n, key.words.data());
+    }
+    // Nearly every member name fits in two words: fold them in registers, the same way
+    // foldKey does.
+    const char* text = name.data();
+    std::uint64_t words[2];
+    words[0] = foldWord(n >= 8 ? load64(text) : tailWord(text, n, n));
+    std::uint64_t hash = mixWord(n * 0x9E3779B97F4A7C15ULL, words[0]);
+    if (n > 8) {
+        words[1] = foldWord(tailWord(text, n, n - 8));
+        hash = mixWord(hash, words[1]);
+    }
+    return probe(hash, n, words);
+}
+
+const JsonField* FieldTable::probe(std::uint64_t hash, std::size_t length,
+                                   const std::uint64_t* words) const {
+    const std::size_t count = (length + 7) / 8;
+    for (std::size_t slot = hash & m_mask;; slot = (slot + 1) & m_mask) {
         const Slot& entry = m_slots[slot];
-        if (entry.lowerName.empty())
+        if (!entry.field)
             return nullptr;
-        if (equalFolded(entry.lowerName, name))
-            return &m_fields[entry.field];
+        if (entry.hash != hash || entry.length != length)
+            continue;
+        const std::uint64_t* stored = m_words.data() + entry.wordOffset;
+        std::size_t i = 0;
+        while (i < count && stored[i] == words[i])
+            ++i;
+        if (i == count)
+            return &m_fields[entry.field - 1];
     }
 }
 
@@ -176,8 +272,7 @@ void JsonMapped::fill(const simdjson::dom::element& object, FillErrors& errors) 
     const FieldTable& table = fieldTable();
     for (const dom::key_value_pair member : members) {
         const JsonField* target = table.find(member.key);
-        if (!target || member.value.is_null() || isEmptyText(member.value) ||
-            json_detail::isEmptyArray(member.value))
+        if (!target || isBlank(member.value))
             continue;
         target->read(*this, member.value, member.key, errors);
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -46,14 +47,20 @@ public:
     const JsonField* find(std::string_view name) const;
 
 private:
+    const JsonField* probe(std::uint64_t hash, std::size_t length,
+                           const std::uint64_t* words) const;
+
     struct Slot {
-        std::string lowerName; // empty: free
-        std::size_t field{};
+        std::uint64_t hash{};
+        std::uint32_t field{};      // index + 1; 0: free
+        std::uint32_t wordOffset{}; // the folded name in m_words, 8 bytes a word
+        std::uint32_t length{};
     };
     std::vector<JsonField> m_fields;
     // Open addressing over the lower-cased names; every object member of every answer is
-    // looked up here, so it must not allocate or sort.
+    // looked up here, so it must not allocate or sort, and it compares whole words.
     std::vector<Slot> m_slots;
+    std::vector<std::uint64_t> m_words;
     std::size_t m_mask{};
 };
 

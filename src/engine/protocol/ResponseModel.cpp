@@ -76,6 +76,27 @@ void logFillErrors(ProtocolLog* log, const TClassPadrao& target, const FillError
     log->write(QStringLiteral(" "), prettyJson(text));
 }
 
+// Of a sent message only the id and the acknowledgement are kept, read member by member as a
+// full TMessagesClass would read them (the last of equal names wins), without building one.
+void readSentMessage(const dom::element& root, QString& id, Extended& ack) {
+    dom::object members;
+    if (root.get_object().get(members) != simdjson::SUCCESS)
+        return;
+    const FieldTable& table = TMessagesClass::staticFieldTable();
+    static const JsonField* const idField = table.find("id");
+    static const JsonField* const ackField = table.find("ack");
+    FillErrors ignored;
+    for (const dom::key_value_pair member : members) {
+        const JsonField* field = table.find(member.key);
+        if (field == nullptr)
+            continue;
+        if (field == idField)
+            json_detail::readValue(id, member.value, member.key, ignored);
+        else if (field == ackField)
+            json_detail::readValue(ack, member.value, member.key, ignored);
+    }
+}
+
 } // namespace
 
 const FieldTable& TClassPadrao::staticFieldTable() {
@@ -289,16 +310,16 @@ std::string_view TResponsesendTextMessage::inputCut(std::string_view text) const
 void TResponsesendTextMessage::afterFill() {
     if (JsonMessage.isEmpty())
         return;
-    TMessagesClass message;
+    QString id;
+    Extended ack{};
     const QByteArray utf8 = JsonMessage.toUtf8();
-    FillErrors ignored;
     withParsedJson({utf8.constData(), std::size_t(utf8.size())},
-                   [&](const dom::element& root) { message.fill(root, ignored); });
+                   [&](const dom::element& root) { readSentMessage(root, id, ack); });
     // The id reads "true_<number>@c.us_<key>": the number sits between the prefix and "@".
-    const auto at = message.Id.indexOf(u'@');
-    Telefone = at > 5 ? message.Id.mid(5, at - 5) : QString{};
-    Ack = message.Ack;
-    ID = message.Id;
+    const auto at = id.indexOf(u'@');
+    Telefone = at > 5 ? id.mid(5, at - 5) : QString{};
+    Ack = ack;
+    ID = id;
 }
 
 void TIncomingiCall::fillRoot(const simdjson::dom::element& root, FillErrors& errors) {

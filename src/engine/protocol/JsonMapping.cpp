@@ -380,6 +380,13 @@ std::size_t jsonPadding() {
 
 QString withParsedJson(std::string_view utf8, const std::function<void(const dom::element&)>& use,
                        bool padded) {
+    // An empty view may carry no address at all, which the parser would copy from; give it
+    // a padded empty text instead (the parser reports it as empty either way).
+    static const char noText[simdjson::SIMDJSON_PADDING + 1]{};
+    if (utf8.empty()) {
+        utf8 = std::string_view{noText, 0};
+        padded = true;
+    }
     std::unique_ptr<dom::parser> parser;
     if (parserPool.idle.empty()) {
         parser = std::make_unique<dom::parser>(maxJsonBytes);

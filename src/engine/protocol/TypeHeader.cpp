@@ -1,6 +1,7 @@
 #include "engine/protocol/TypeHeader.h"
 
 #include <array>
+#include <vector>
 
 namespace tulipax {
 namespace {
@@ -64,9 +65,14 @@ constexpr std::array<const char*, TypeHeaderCount> headerNames{
     "Th_getMessages",
 };
 
+constexpr qsizetype longestName = 64;
+
 struct LowerNames {
     std::array<QString, TypeHeaderCount> full;
     std::array<QString, TypeHeaderCount> bare;
+    // The headers by the length of their bare name, in header order: the exact pass runs
+    // for every console line and compares only names of the right length.
+    std::array<std::vector<int>, longestName + 1> bareByLength;
 };
 
 const LowerNames& lowerNames() {
@@ -75,6 +81,8 @@ const LowerNames& lowerNames() {
         for (int i = 0; i < TypeHeaderCount; ++i) {
             result.full[i] = QString::fromLatin1(headerNames[i]).toLower();
             result.bare[i] = result.full[i].mid(3);
+            if (result.bare[i].size() <= longestName)
+                result.bareByLength[std::size_t(result.bare[i].size())].push_back(i);
         }
         return result;
     }();
@@ -85,9 +93,11 @@ TTypeHeader lookupLower(QStringView key) {
     if (key.isEmpty())
         return TTypeHeader::Th_None;
     const LowerNames& names = lowerNames();
-    for (int i = 0; i < TypeHeaderCount; ++i) {
-        if (names.bare[i] == key)
-            return static_cast<TTypeHeader>(i);
+    if (key.size() <= longestName) {
+        for (const int i : names.bareByLength[std::size_t(key.size())]) {
+            if (names.bare[i] == key)
+                return static_cast<TTypeHeader>(i);
+        }
     }
     for (int i = 0; i < TypeHeaderCount; ++i) {
         if (names.full[i].contains(key))

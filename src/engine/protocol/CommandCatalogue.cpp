@@ -110,6 +110,17 @@ std::optional<QString> CommandCatalogue::checkedNumber(const QString& number) {
     return id;
 }
 
+// The queries that take one number: checked and completed first, then queued.
+void CommandCatalogue::numberQuery(const char* templ, const char* placeholder,
+                                   const QString& number) {
+    if (!available())
+        return;
+    const auto phone = checkedNumber(number);
+    if (!phone)
+        return;
+    submit(Run::Queued, {{T::fill(tpl(templ), {{placeholder, q(*phone)}})}, false});
+}
+
 bool CommandCatalogue::hasContent(const QString& value, const QString& extra) {
     if (!value.trimmed().isEmpty())
         return true;
@@ -619,50 +630,21 @@ void CommandCatalogue::getMessageById(const QString& UniqueIDs, const QString& e
 }
 
 void CommandCatalogue::CheckIsValidNumber(const QString& PNumberPhone) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone)
-        return;
-    submit(
-        Run::Queued,
-        {{T::fill(
-             tpl(R"(window.WAPI.isValidNumber("<#MSG_PHONE#>").then(result => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(result))).catch(error => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(error)));)"),
-             {{"MSG_PHONE", q(*phone)}})},
-         false});
+    numberQuery(
+        R"(window.WAPI.isValidNumber("<#MSG_PHONE#>").then(result => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(result))).catch(error => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(error)));)",
+        "MSG_PHONE", PNumberPhone);
 }
 
 void CommandCatalogue::NewCheckIsValidNumber(const QString& PNumberPhone) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone)
-        return;
-    submit(Run::Queued, {{T::fill(tpl(R"(window.WAPI.checkNumberStatus("<#PHONE#>");)"),
-                                  {{"PHONE", q(*phone)}})},
-                         false});
+    numberQuery(R"(window.WAPI.checkNumberStatus("<#PHONE#>");)", "PHONE", PNumberPhone);
 }
 
 void CommandCatalogue::CheckNumberExists(const QString& PNumberPhone) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone)
-        return;
-    submit(Run::Queued, {{T::fill(tpl(R"(window.WAPI.CheckNumberExists("<#MSG_PHONE#>");)"),
-                                  {{"MSG_PHONE", q(*phone)}})},
-                         false});
+    numberQuery(R"(window.WAPI.CheckNumberExists("<#MSG_PHONE#>");)", "MSG_PHONE", PNumberPhone);
 }
 
 void CommandCatalogue::getLastSeen(const QString& vNumber) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(vNumber);
-    if (!phone)
-        return;
-    submit(Run::Queued, {{T::fill(tpl(R"(window.WAPI.getLastSeen("<#MSG_PHONE#>");)"),
-                                  {{"MSG_PHONE", q(*phone)}})},
-                         false});
+    numberQuery(R"(window.WAPI.getLastSeen("<#MSG_PHONE#>");)", "MSG_PHONE", vNumber);
 }
 
 void CommandCatalogue::GetBatteryStatus() {

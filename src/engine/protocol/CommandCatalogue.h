@@ -145,6 +145,7 @@ private:
 
     bool available() const;
     std::optional<QString> checkedNumber(const QString& number);
+    void numberQuery(const char* templ, const char* placeholder, const QString& number);
     bool hasContent(const QString& value, const QString& extra);
     std::optional<QString> fileData(const QString& operation, const QString& fileName,
                                     const QString& extra, const QString& pathOperation = {});

@@ -121,6 +121,24 @@ void CommandCatalogue::numberQuery(const char* templ, const char* placeholder,
     submit(Run::Queued, {{T::fill(tpl(templ), {{placeholder, q(*phone)}})}, false});
 }
 
+// A list query runs once at a time: its mark stays set until the answer arrives, and a
+// second request meanwhile is dropped, here and again when it reaches the window's thread.
+void CommandCatalogue::markedQuery(bool QueryMarks::*mark, const char* templ) {
+    if (!available() || m_marks.*mark)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, mark, templ] {
+            runOnHost([this, mark, templ](ScriptHost& host) {
+                if (m_marks.*mark)
+                    return;
+                m_marks.*mark = true;
+                host.executeJS(tpl(templ), false);
+            });
+        },
+        Qt::AutoConnection);
+}
+
 bool CommandCatalogue::hasContent(const QString& value, const QString& extra) {
     if (!value.trimmed().isEmpty())
         return true;
@@ -544,35 +562,11 @@ void CommandCatalogue::GetUnReadMessages() {
 }
 
 void CommandCatalogue::GetAllChats() {
-    if (!available() || m_marks.gettingChats)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            runOnHost([this](ScriptHost& host) {
-                if (m_marks.gettingChats)
-                    return;
-                m_marks.gettingChats = true;
-                host.executeJS(tpl("window.WAPI.getAllChats();"), false);
-            });
-        },
-        Qt::AutoConnection);
+    markedQuery(&QueryMarks::gettingChats, "window.WAPI.getAllChats();");
 }
 
 void CommandCatalogue::GetAllContacts() {
-    if (!available() || m_marks.gettingContact)
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            runOnHost([this](ScriptHost& host) {
-                if (m_marks.gettingContact)
-                    return;
-                m_marks.gettingContact = true;
-                host.executeJS(tpl("window.WAPI.getAllContacts();"), false);
-            });
-        },
-        Qt::AutoConnection);
+    markedQuery(&QueryMarks::gettingContact, "window.WAPI.getAllContacts();");
 }
 
 void CommandCatalogue::GetAllGroups() {

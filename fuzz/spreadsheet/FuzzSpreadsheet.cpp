@@ -2,7 +2,6 @@
 // answer with a grid or a SpreadsheetError, never crash, leak or hang.
 #include "spreadsheet/SpreadsheetError.h"
 #include "spreadsheet/SpreadsheetImporter.h"
-#include "spreadsheet/ZipPackage.h"
 
 #include <QByteArray>
 
@@ -15,16 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char kCompoundMagic[] = "\xD0\xCF\x11\xE0";
     if (size >= 4 && std::memcmp(data, kCompoundMagic, 4) == 0)
         return 0;
-    // OpenDocument packages go to the document library, whose zip reader trusts sizes
-    // in a damaged file and allocates gigabytes; only the package check of ours runs here.
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    try {
-        const tulipax::ZipPackage package{bytes, 1 << 20};
-        if (package.read("mimetype").value_or("").find("opendocument") != std::string::npos)
-            return 0;
-    } catch (const tulipax::SpreadsheetError&) {
-    }
     // Small bounds keep each run fast; the reading code is the same as in the program.
     tulipax::ImportLimits limits;
     limits.maxCells = 2'000'000;

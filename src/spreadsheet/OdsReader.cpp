@@ -5,10 +5,13 @@
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
+#include <zip.h>
 
 #include <QHash>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,16 +175,90 @@ private:
     std::optional<std::string> m_firstName;
 };
 
+struct ZipSourceFree {
+    void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+[[noreturn]] void packagingFailed(zip_error_t* error) {
+    const QString text = QString::fromUtf8(zip_error_strerror(error));
+    throw SpreadsheetError{QStringLiteral("a planilha não pôde ser preparada (%1)").arg(text)};
+}
+
+// Adds `data` uncompressed: the package lives only for the next read, so deflating would
+// cost time for nothing.
+void addStored(zip_t* archive, const char* name, std::string_view data) {
+    zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
+    if (part == nullptr)
+        packagingFailed(zip_get_error(archive));
+    const zip_int64_t index = zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(part);
+        packagingFailed(zip_get_error(archive));
+    }
+    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
+        packagingFailed(zip_get_error(archive));
+}
+
+std::string writtenBytes(zip_source_t* buffer) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
+        zip_source_open(buffer) != 0)
+        packagingFailed(zip_source_error(buffer));
+    std::string out(static_cast<size_t>(stat.size), '\0');
+    const zip_int64_t got = zip_source_read(buffer, out.data(), stat.size);
+    zip_source_close(buffer);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
+        packagingFailed(zip_source_error(buffer));
+    return out;
+}
+
+// A well-formed package holding only what the cells are read from, with truthful sizes.
+std::string packageOf(const std::string& content) {
+    static constexpr std::string_view kMimetype = "application/vnd.oasis.opendocument.spreadsheet";
+    zip_error_t error;
+    zip_error_init(&error);
+    const ZipSource buffer{zip_source_buffer_create(nullptr, 0, 0, &error)};
+    if (!buffer)
+        packagingFailed(&error);
+    // The archive releases its source on close; the bytes written are still to be read.
+    zip_source_keep(buffer.get());
+    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
+    if (archive == nullptr) {
+        zip_source_free(buffer.get());
+        packagingFailed(&error);
+    }
+    try {
+        addStored(archive, "mimetype", kMimetype);
+        addStored(archive, "content.xml", content);
+    } catch (const SpreadsheetError&) {
+        zip_discard(archive);
+        throw;
+    }
+    if (zip_close(archive) != 0) {
+        zip_error_t* closeError = zip_get_error(archive);
+        const QString text = QString::fromUtf8(zip_error_strerror(closeError));
+        zip_discard(archive);
+        throw SpreadsheetError{QStringLiteral("a planilha não pôde ser preparada (%1)").arg(text)};
+    }
+    return writtenBytes(buffer.get());
+}
+
 } // namespace
 
 bool OdsReader::recognises(const QByteArray& mimetype) {
     return mimetype.trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet");
 }
 
-void OdsReader::read(const QByteArray& bytes, GridBuilder& cells) {
+void OdsReader::read(const ZipPackage& package, GridBuilder& cells) {
+    const std::optional<std::string> content = package.read("content.xml");
+    if (!content)
+        throw SpreadsheetError{QStringLiteral("o arquivo não contém o conteúdo da planilha")};
+    const std::string rebuilt = packageOf(*content);
     FirstSheetFactory factory;
     orcus::orcus_ods filter{&factory};
-    filter.read_stream(std::string_view{bytes.constData(), static_cast<size_t>(bytes.size())});
+    filter.read_stream(rebuilt);
     factory.moveTo(cells);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/GridBuilder.h"
+#include "spreadsheet/ZipPackage.h"
 
 #include <QByteArray>
 
@@ -10,7 +11,10 @@ namespace tulipax {
 class OdsReader final {
 public:
     static bool recognises(const QByteArray& mimetype);
-    static void read(const QByteArray& bytes, GridBuilder& cells);
+    // Only the cell content is taken from `package`, through its bounded reader: the
+    // document library's own zip reader trusts the sizes a damaged file declares, so it is
+    // handed a package we build ourselves.
+    static void read(const ZipPackage& package, GridBuilder& cells);
 };
 
 } // namespace tulipax

@@ -57,7 +57,7 @@ void readPackage(const QByteArray& bytes, const ImportLimits& limits, GridBuilde
     const ZipPackage package{bytes, limits.maxPartBytes};
     if (OdsReader::recognises(QByteArray::fromStdString(package.read("mimetype").value_or("")))) {
         package.checkDeclaredSizes();
-        OdsReader::read(bytes, cells);
+        OdsReader::read(package, cells);
     } else if (XlsxReader::recognises(package))
         XlsxReader::read(package, cells);
     else

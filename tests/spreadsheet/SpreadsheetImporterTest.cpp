@@ -51,6 +51,28 @@ QString writeContactList(const QString& path) {
     return path;
 }
 
+// The package with every header of part `name` claiming it inflates to `size` bytes, as a
+// crafted file does to make a trusting reader allocate that much.
+QByteArray declaringSize(QByteArray zip, const QByteArray& name, quint32 size) {
+    const struct {
+        QByteArray signature;
+        int sizeAt, nameLengthAt, nameAt;
+    } headers[] = {{QByteArray{"PK\x03\x04"}, 22, 26, 30}, {QByteArray{"PK\x01\x02"}, 24, 28, 46}};
+    for (const auto& header : headers) {
+        for (qsizetype at = zip.indexOf(header.signature); at >= 0;
+             at = zip.indexOf(header.signature, at + 4)) {
+            const auto byteAt = [&](int offset) { return static_cast<quint8>(zip[at + offset]); };
+            const int nameLength = byteAt(header.nameLengthAt) | byteAt(header.nameLengthAt + 1)
+                                                                     << 8;
+            if (zip.mid(at + header.nameAt, nameLength) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + header.sizeAt + i] = static_cast<char>(size >> (8 * i));
+        }
+    }
+    return zip;
+}
+
 TEST_F(SpreadsheetImporterTest, ReadsFirstSheetUpToLastUsedCellPlusTenColumns) {
     const SpreadsheetGrid grid = m_importer.importFile(writeContactList(path("lista.xlsx")));
     EXPECT_EQ(grid.rowCount(), 5);
@@ -171,6 +193,10 @@ TEST_F(SpreadsheetImporterTest, FailuresNameTheFileAndLeaveTheGridAsItWas) {
         {"antigo.xls", QByteArray{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8} + QByteArray(600, 'x'),
          ".xls"},
         {"zip.xlsx", zipOf({{"leia.txt", "oi"}}), "não contém"},
+        {"enorme.ods",
+         declaringSize(zipOf(odsParts("<table:table-row><table:table-cell/></table:table-row>")),
+                       "content.xml", 0xFFFFFFF0u),
+         "grande demais"},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);

@@ -139,6 +139,17 @@ void CommandCatalogue::markedQuery(bool QueryMarks::*mark, const char* templ) {
         Qt::AutoConnection);
 }
 
+// The checks every send makes on the caller's thread: a session, a number that completes
+// to a chat id, and something to send.
+std::optional<QString> CommandCatalogue::sendTarget(const QString& number, const QString& content) {
+    if (!available())
+        return std::nullopt;
+    const auto phone = checkedNumber(number);
+    if (!phone || !hasContent(content, *phone))
+        return std::nullopt;
+    return phone;
+}
+
 bool CommandCatalogue::hasContent(const QString& value, const QString& extra) {
     if (!value.trimmed().isEmpty())
         return true;
@@ -220,10 +231,8 @@ void CommandCatalogue::submit(Run run, Snippet snippet) {
 
 void CommandCatalogue::SendTextMessageEx(const QString& phoneNumber, const QString& content,
                                          const QString& options, const QString& xSeuID) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(content, *phone))
+    const auto phone = sendTarget(phoneNumber, content);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(R"(window.WAPI.sendTextMessage2Ex("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>},"<#MSG_SEUID#>");)"),
@@ -236,10 +245,8 @@ void CommandCatalogue::SendTextMessageEx(const QString& phoneNumber, const QStri
 
 void CommandCatalogue::SendTextMessage(const QString& phoneNumber, const QString& content,
                                        const QString& options, const QString& etapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(content, *phone))
+    const auto phone = sendTarget(phoneNumber, content);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) +
@@ -252,10 +259,8 @@ void CommandCatalogue::SendTextMessage(const QString& phoneNumber, const QString
 
 void CommandCatalogue::SendRawMessage(const QString& phoneNumber, const QString& rawMessage,
                                       const QString& options, const QString& etapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(rawMessage, *phone))
+    const auto phone = sendTarget(phoneNumber, rawMessage);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(R"(WPP.chat.sendRawMessage("<#MSG_PHONE#>","<#MSG_RAW#>",{<#MSG_OPTIONS#>} );)"),
@@ -265,10 +270,8 @@ void CommandCatalogue::SendRawMessage(const QString& phoneNumber, const QString&
 
 void CommandCatalogue::Send(const QString& PNumberPhone, const QString& PMessage,
                             const QString& PEtapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone || !hasContent(PMessage, *phone))
+    const auto phone = sendTarget(PNumberPhone, PMessage);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) + tpl(R"(window.WAPI.sendMessageToID("<#MSG_PHONE#>","<#MSG_CORPO#>"))"),
@@ -278,10 +281,8 @@ void CommandCatalogue::Send(const QString& PNumberPhone, const QString& PMessage
 
 void CommandCatalogue::SendFileMessage(const QString& phoneNumber, const QString& content,
                                        const QString& options, const QString& etapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(content, *phone))
+    const auto phone = sendTarget(phoneNumber, content);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) +
@@ -340,10 +341,8 @@ void CommandCatalogue::SendFile(const QString& PNumberPhone, const QString& PFil
 
 void CommandCatalogue::SendBase64(const QString& vBase64, const QString& vNum,
                                   const QString& vFileName, const QString& vMess) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(vNum);
-    if (!phone || !hasContent(vBase64, *phone))
+    const auto phone = sendTarget(vNum, vBase64);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) +
@@ -359,10 +358,8 @@ void CommandCatalogue::SendButtons(const QString& phoneNumber, const QString& ti
                                    const QString& buttons, const QString& footerText,
                                    const QString& etapa) {
     Q_UNUSED(footerText)
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(titleText, *phone))
+    const auto phone = sendTarget(phoneNumber, titleText);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(R"(window.WAPI.sendTextMessage2("<#MSG_PHONE#>","<#MSG_TITLE#>",{<#MSG_BUTTONS#>});)"),
@@ -376,10 +373,8 @@ void CommandCatalogue::SendListMenu(const QString& phoneNumber, const QString& t
                                     const QString& subtitle, const QString& description,
                                     const QString& buttonText, const QString& menu,
                                     const QString& etapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(title, *phone))
+    const auto phone = sendTarget(phoneNumber, title);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(R"(window.WAPI.sendListMenu("<#MSG_PHONE#>","<#MSG_TITLE#>","<#MSG_SUBTITLE#>","<#MSG_DESCRIPTION#>","<#MSG_BUTTONTEXT#>",<#MSG_MENU#>);)"),
@@ -396,10 +391,8 @@ void CommandCatalogue::SendListMessage(const QString& phoneNumber, const QString
                                        const QString& description, const QString& sections,
                                        const QString& etapa) {
     Q_UNUSED(description)
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(buttonText, *phone))
+    const auto phone = sendTarget(phoneNumber, buttonText);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) + tpl(R"(window.WAPI.sendListMessage2("<#MSG_PHONE#>",{<#MSG_MENU#>} );)"),
@@ -412,10 +405,8 @@ void CommandCatalogue::SendListMessageEx(const QString& phoneNumber, const QStri
                                          const QString& xSeuID) {
     Q_UNUSED(description)
     Q_UNUSED(xSeuID)
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(buttonText, *phone))
+    const auto phone = sendTarget(phoneNumber, buttonText);
+    if (!phone)
         return;
     const QString script =
         T::fill(tpl(R"(window.WAPI.sendListMessage2Ex("<#MSG_PHONE#>",{<#MSG_MENU#>} );)"),
@@ -426,10 +417,8 @@ void CommandCatalogue::SendListMessageEx(const QString& phoneNumber, const QStri
 void CommandCatalogue::SendContact(const QString& PNumberPhone, const QString& PNumber,
                                    const QString& PNameContact) {
     Q_UNUSED(PNameContact)
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone || !hasContent(PNumber, *phone))
+    const auto phone = sendTarget(PNumberPhone, PNumber);
+    if (!phone)
         return;
     const QString script = T::fill(
         tpl(composing) +
@@ -472,10 +461,8 @@ void CommandCatalogue::SendLocation(const QString& PNumberPhone, const QString& 
 
 void CommandCatalogue::SendLocationMessage(const QString& phoneNumber, const QString& options,
                                            const QString& etapa) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(options, *phone))
+    const auto phone = sendTarget(phoneNumber, options);
+    if (!phone)
         return;
     const QString script =
         T::fill(tpl(R"(WPP.chat.sendLocationMessage("<#MSG_PHONE#>",{<#MSG_OPTIONS#>} );)"),
@@ -496,10 +483,8 @@ void CommandCatalogue::SendReactionMessage(const QString& UniqueID, const QStrin
 
 void CommandCatalogue::markCommand(const char* templ, const QString& phoneNumber,
                                    const QString& duration) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone || !hasContent(duration, *phone))
+    const auto phone = sendTarget(phoneNumber, duration);
+    if (!phone)
         return;
     const QString script =
         T::fill(tpl(templ), {{"MSG_PHONE", q(*phone)}, {"MSG_DURATION", durationText(duration)}});

@@ -145,6 +145,7 @@ private:
 
     bool available() const;
     std::optional<QString> checkedNumber(const QString& number);
+    std::optional<QString> sendTarget(const QString& number, const QString& content);
     void markedQuery(bool QueryMarks::*mark, const char* templ);
     void numberQuery(const char* templ, const char* placeholder, const QString& number);
     bool hasContent(const QString& value, const QString& extra);

@@ -252,10 +252,11 @@ bool OdsReader::recognises(const QByteArray& mimetype) {
 }
 
 void OdsReader::read(const ZipPackage& package, GridBuilder& cells) {
-    const std::optional<std::string> content = package.read("content.xml");
+    std::optional<std::string> content = package.read("content.xml");
     if (!content)
         throw SpreadsheetError{QStringLiteral("o arquivo não contém o conteúdo da planilha")};
     const std::string rebuilt = packageOf(*content);
+    content.reset(); // a large sheet should not be held twice while it is parsed
     FirstSheetFactory factory;
     orcus::orcus_ods filter{&factory};
     filter.read_stream(rebuilt);

@@ -62,8 +62,8 @@ QByteArray declaringSize(QByteArray zip, const QByteArray& name, quint32 size) {
         for (qsizetype at = zip.indexOf(header.signature); at >= 0;
              at = zip.indexOf(header.signature, at + 4)) {
             const auto byteAt = [&](int offset) { return static_cast<quint8>(zip[at + offset]); };
-            const int nameLength = byteAt(header.nameLengthAt) | byteAt(header.nameLengthAt + 1)
-                                                                     << 8;
+            const int nameLength =
+                byteAt(header.nameLengthAt) | (byteAt(header.nameLengthAt + 1) << 8);
             if (zip.mid(at + header.nameAt, nameLength) != name)
                 continue;
             for (int i = 0; i < 4; ++i)

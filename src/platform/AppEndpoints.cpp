@@ -28,6 +28,10 @@ AppEndpoints AppEndpoints::fromEnvironment() {
 }
 
 QString AppEndpoints::installedScriptPath() {
+    return installedResourcePath(QStringLiteral("js.abr"));
+}
+
+QString AppEndpoints::installedResourcePath(const QString& name) {
     // Installed beside the executable's share folder, or in the source tree for a build
     // that runs in place.
     // The runtime start asks for this before the application object exists, so the program
@@ -36,8 +40,8 @@ QString AppEndpoints::installedScriptPath() {
     const QString appDir = executable.isEmpty() ? QCoreApplication::applicationDirPath()
                                                 : QFileInfo{executable}.path();
     const QStringList candidates{
-        QDir{appDir}.filePath(QStringLiteral("../share/tulipax/js.abr")),
-        QStringLiteral(TULIPAX_SOURCE_RESOURCES "/js.abr"),
+        QDir{appDir}.filePath(QStringLiteral("../share/tulipax/") + name),
+        QStringLiteral(TULIPAX_SOURCE_RESOURCES "/") + name,
     };
     for (const QString& candidate : candidates)
         if (QFileInfo::exists(candidate))

@@ -19,6 +19,8 @@ struct AppEndpoints {
     static AppEndpoints fromEnvironment();
     // The script library that ships with the program (resources/js.abr as installed).
     static QString installedScriptPath();
+    // A file that ships with the program (resources/<name> as installed, e.g. "MSN.mp3").
+    static QString installedResourcePath(const QString& name);
 };
 
 } // namespace tulipax

@@ -1,4 +1,4 @@
-#include "platform/DesktopAlert.h"
+#include "platform/widgets/DesktopAlert.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "platform/SystemDesktop.h"
+#include "platform/widgets/SystemDesktop.h"
 
-#include "platform/DesktopAlert.h"
+#include "platform/widgets/DesktopAlert.h"
 
 #include <QApplication>
 #include <QAudioOutput>

@@ -1,4 +1,5 @@
-// tulipax-install <data root>: creates the data root's folders and its database file.
+// tulipax-install <data root>: creates the data root's folders, its database file and its
+// notification sound.
 // Exit codes: 0 installed, 1 a database already exists (left untouched), 2 failure or usage.
 
 #include "data/DatabaseInstaller.h"
@@ -15,7 +16,8 @@ int main(int argc, char* argv[]) {
         err << "Uso: tulipax-install <pasta de dados>\n";
         return 2;
     }
-    tulipax::DatabaseInstaller installer(args.at(1));
+    tulipax::DatabaseInstaller installer(args.at(1),
+                                         tulipax::DatabaseInstaller::Settings::fromDeployment());
     const auto result = installer.install();
     (result == tulipax::DatabaseInstaller::Result::Installed ? out : err)
         << installer.report() << '\n';

@@ -110,9 +110,34 @@ struct Database::Private {
     QSqlDatabase db;
 
     ~Private() {
-        db.close();
+        close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
+    }
+
+    void close() {
+        if (!db.isOpen())
+            return;
+        checkpoint();
+        db.close();
+    }
+
+    // TRUNCATE also empties the log file, so nothing is left beside the database file. A
+    // reader on another connection can hold part of the log back; that connection's own close
+    // finishes the job, and nothing is lost meanwhile: the log stays valid.
+    void checkpoint() const {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
+            qWarning("Falha ao gravar o registro de alterações em %s: %s", qUtf8Printable(file),
+                     qUtf8Printable(query.lastError().databaseText()));
+        else if (query.value(0).toInt() != 0)
+            qWarning("Registro de alterações de %s ainda em uso por outra conexão",
+                     qUtf8Printable(file));
+    }
+
+    void checkOpen() const {
+        if (!db.isOpen())
+            throw DatabaseError(DatabaseMessages::closedConnection(file));
     }
 
     [[noreturn]] void failOpen(const QSqlError& error) const {
@@ -122,6 +147,7 @@ struct Database::Private {
 
     void run(QSqlQuery& query, const QString& sql, const QString& jetSql,
              const SqlParams& params) const {
+        checkOpen();
         if (!query.prepare(sql))
             throw DatabaseError(
                 DatabaseMessages::statementFailure(query.lastError().databaseText()));
@@ -256,6 +282,14 @@ void Database::execute(const QString& jetSql, const SqlParams& params) {
     d->run(query, sql, jetSql, params);
     if (isSchemaChange(sql))
         d->ensureDateTriggers();
+}
+
+void Database::close() {
+    d->close();
+}
+
+bool Database::isOpen() const {
+    return d->db.isOpen();
 }
 
 std::unique_ptr<Database> Database::openForCurrentThread() const {

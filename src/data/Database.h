@@ -69,6 +69,12 @@ public:
     ResultSet select(const QString& jetSql, const SqlParams& params = {});
     void execute(const QString& jetSql, const SqlParams& params = {});
 
+    // Moves every change from the write-ahead log into the file and closes the connection,
+    // so that the file alone holds all the data: a user who backs up or copies BD.mdb gets
+    // everything. Safe to call more than once; statements afterwards throw DatabaseError.
+    void close();
+    bool isOpen() const;
+
     // Another connection to the same file, for the calling (worker) thread only.
     std::unique_ptr<Database> openForCurrentThread() const;
 

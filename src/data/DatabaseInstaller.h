@@ -4,14 +4,24 @@
 
 namespace tulipax {
 
-// Lays out a new data root: its folders and a database file with the installed tables,
-// their single rows and a starting chatbot. Never touches an existing database file.
+// Lays out a new data root: its folders, the notification sound and a database file with
+// every table of the catalogue, their starting rows and a starting chatbot, so a new
+// installation starts without a single repair box. Never touches an existing database file.
 class DatabaseInstaller final {
 public:
     enum class Result { Installed, AlreadyExists, Failed };
 
-    explicit DatabaseInstaller(QString dataRoot);
+    // What the installation puts in besides the tables' fixed rows.
+    struct Settings {
+        QString defaultNoticeNumber; // the stability notice's number
+        QString soundFile;           // the program's own notification sound, placed as MSN.mp3
+        // The values the program itself is deployed with.
+        static Settings fromDeployment();
+    };
 
+    explicit DatabaseInstaller(QString dataRoot, Settings settings = Settings::fromDeployment());
+
+    // Also places a missing sound in a data root whose database already exists.
     Result install();
     // Portuguese, ready to print: what was done, or why not.
     QString report() const { return m_report; }
@@ -20,8 +30,11 @@ public:
 private:
     bool makeFolders();
     void createTables(const QString& file);
+    void placeSound();
+    Result createDatabase(const QString& file);
 
     QString m_root;
+    Settings m_settings;
     QString m_report;
 };
 

@@ -68,4 +68,25 @@ QString missingParameter(const QString& name) {
     return QStringLiteral("Erro no banco de dados: o parâmetro :%1 não tem valor.").arg(name);
 }
 
+QString closedConnection(const QString& file) {
+    return QStringLiteral("Erro no banco de dados: a conexão com %1 já foi fechada.")
+        .arg(QDir::toNativeSeparators(file));
+}
+
+QString damaged(const QString& file, const QString& copy) {
+    return QStringLiteral("O banco de dados %1 está danificado. Uma cópia dele foi guardada em "
+                          "%2.\nO programa continuará com o arquivo atual, mas alguns dados "
+                          "podem estar perdidos. Restaure uma cópia de segurança ou solicite "
+                          "atendimento do suporte.")
+        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy));
+}
+
+QString damagedWithoutCopy(const QString& file, const QString& copy, const QString& reason) {
+    return QStringLiteral("O banco de dados %1 está danificado e não foi possível guardar uma "
+                          "cópia dele em %2 (%3).\nO programa não será aberto, para que o "
+                          "arquivo não seja alterado. Copie a pasta do banco de dados para um "
+                          "lugar seguro e solicite atendimento do suporte.")
+        .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy), reason);
+}
+
 } // namespace tulipax::DatabaseMessages

@@ -14,6 +14,11 @@ QString unreadable(const QString& file);
 QString openFailure(int sqliteCode, const QString& file, const QString& engineText);
 QString statementFailure(const QString& engineText);
 QString missingParameter(const QString& name);
+QString closedConnection(const QString& file);
+// The start-up check found damaged pages; the copy kept aside is named so the user can hand
+// it to support.
+QString damaged(const QString& file, const QString& copy);
+QString damagedWithoutCopy(const QString& file, const QString& copy, const QString& reason);
 
 } // namespace DatabaseMessages
 } // namespace tulipax

@@ -124,9 +124,9 @@ private:
             return;
         m_limits[m_depth] = QStringLiteral(" LIMIT ") + m_tokens[count].text;
         for (qsizetype k = top; k <= count; ++k)
-            m_tokens[k].text.clear();
+            m_tokens[k].drop();
         if (count + 1 < m_tokens.size() && m_tokens[count + 1].kind == Kind::Space)
-            m_tokens[count + 1].text.clear();
+            m_tokens[count + 1].drop();
     }
 
     QString takeLimit() { return m_limits.take(m_depth); }
@@ -214,7 +214,7 @@ private:
         at(1).text = QStringLiteral("INTEGER");
         for (qsizetype k = 2; k < typeEnd; ++k) {
             if (at(k).kind != Kind::Parameter)
-                at(k).text.clear();
+                at(k).drop();
         }
         for (qsizetype k = typeEnd; k + 1 < m_sig.size(); ++k) {
             if (at(k).isWord("PRIMARY") && at(k + 1).isWord("KEY") && !hasWord("AUTOINCREMENT", k))
@@ -259,10 +259,19 @@ void rewriteCreateTable(Tokens& tokens) {
     }
 }
 
+// Where tokens were dropped, a blank keeps their neighbours from running together.
 QString join(const Tokens& tokens) {
     QString out;
-    for (const JetToken& t : tokens)
+    bool gap = false;
+    for (const JetToken& t : tokens) {
+        gap = gap || t.dropped;
+        if (t.text.isEmpty())
+            continue;
+        if (gap && !out.isEmpty() && !out.back().isSpace() && !t.text.front().isSpace())
+            out += QLatin1Char(' ');
+        gap = false;
         out += t.text;
+    }
     return out;
 }
 

@@ -20,6 +20,14 @@ struct JetToken {
     Kind kind;
     QString text;
     bool unterminated{};
+    // Removed by a rewrite. Its neighbours stay apart when joined, so that "(:2)l" losing its
+    // parentheses can never become the parameter ":2l".
+    bool dropped{};
+
+    void drop() {
+        text.clear();
+        dropped = true;
+    }
 
     bool isWord(const char* upper) const {
         return kind == Kind::Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;

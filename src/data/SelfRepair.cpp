@@ -1,10 +1,6 @@
 #include "data/SelfRepair.h"
 
-#include "data/DatabaseMessages.h"
-#include "data/TableCatalogue.h"
 #include "platform/Dialogs.h"
-
-#include <QRegularExpression>
 
 namespace tulipax {
 namespace {
@@ -20,16 +16,6 @@ QString willCreate(const QString& table) {
            QStringLiteral("] de uma atualização. Ela será criada agora. ");
 }
 
-const QString recusaLigacaoText = QStringLiteral(
-    "Mensagem de teste. Crie a mensagem que seu cliente receberá ao tentar te ligar.");
-const QString recusaAudioText = QStringLiteral(
-    "Mensagem de teste. Crie a mensagem que seu cliente receberá ao te enviar um áudio.");
-
-const QString insertRecurso =
-    QStringLiteral("insert into tab_habilitarecursos (recurso, habilita, "
-                   "mensagem) values (:sRecurso, :bhabilita, :Smensagem) ");
-const QString insertSwitch =
-    QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (:SCod, :bLigado)");
 const QString probeRecurso =
     QStringLiteral("select * from tab_habilitarecursos where recurso = :TipoRecurso ");
 const QString probeSwitch = QStringLiteral("select Ligado from tab_habilitasaida where Codigo = ");
@@ -39,7 +25,7 @@ const QString probeSwitch = QStringLiteral("select Ligado from tab_habilitasaida
 SelfRepair::SelfRepair(Database& db, Dialogs& dialogs, QString defaultNoticeNumber)
     : m_db(db)
     , m_dialogs(dialogs)
-    , m_noticeNumber(std::move(defaultNoticeNumber)) {}
+    , m_create(db, std::move(defaultNoticeNumber)) {}
 
 // Any failure of the probe counts as a missing table; if the table was there after all,
 // the CREATE that follows fails and that error reaches the user.
@@ -47,13 +33,11 @@ bool SelfRepair::probeFails(const QString& probe, const SqlParams& params) {
     try {
         m_db.select(probe, params);
         return false;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        qInfo("Tabela ausente, será criada (%s): %s", qUtf8Printable(probe),
+              qUtf8Printable(error.message()));
         return true;
     }
-}
-
-void SelfRepair::create(const TableDefinition& table) {
-    m_db.execute(table.createStatement());
 }
 
 SelfRepair::Outcome SelfRepair::configsGeral() {
@@ -61,11 +45,7 @@ SelfRepair::Outcome SelfRepair::configsGeral() {
                           jetLiteral(QStringLiteral("Telefone"));
     if (!probeFails(probe))
         return Outcome::Present;
-    create(TableCatalogue::configsGeral());
-    m_db.execute(QStringLiteral("insert into tab_configsGeral (TipoConfig, Config) values "
-                                "(:STipoConfig, :SConfig)"),
-                 {{QStringLiteral("STipoConfig"), QStringLiteral("Telefone")},
-                  {QStringLiteral("SConfig"), QStringLiteral("iPhone")}});
+    m_create.configsGeral();
     m_dialogs.information(updateCreated(QStringLiteral("tab_configsGeral")));
     return Outcome::Created;
 }
@@ -74,7 +54,7 @@ SelfRepair::Outcome SelfRepair::modelomsgs() {
     if (!probeFails(QStringLiteral("select * from tab_modelomsgs")))
         return Outcome::Present;
     m_dialogs.message(willCreate(QStringLiteral("tab_modelomsgs")));
-    create(TableCatalogue::modelomsgs());
+    m_create.modelomsgs();
     return Outcome::Created;
 }
 
@@ -83,22 +63,12 @@ SelfRepair::Outcome SelfRepair::modelomsgs() {
 SelfRepair::Outcome SelfRepair::envioestavel() {
     if (!probeFails(QStringLiteral("select * from tab_envioestavel"))) {
         if (m_db.select(QStringLiteral("select * from tab_envioestavel")).isEmpty())
-            seedNoticeRow();
+            m_create.noticeRow();
         return Outcome::Present;
     }
     m_dialogs.message(willCreate(QStringLiteral("tab_envioestavel")));
-    create(TableCatalogue::envioestavel());
-    seedNoticeRow();
+    m_create.envioestavel();
     return Outcome::Created;
-}
-
-void SelfRepair::seedNoticeRow() {
-    m_db.execute(QStringLiteral("insert into tab_envioestavel (Ativo, Mensagem, NumEnvia, "
-                                "TempoEnvio) values (:bAtivo, :SMensagem, :SNumEnvia, :ITempo)"),
-                 {{QStringLiteral("bAtivo"), false},
-                  {QStringLiteral("SMensagem"), QStringLiteral("BOT Ativo")},
-                  {QStringLiteral("SNumEnvia"), m_noticeNumber},
-                  {QStringLiteral("ITempo"), 60000}});
 }
 
 SelfRepair::Outcome SelfRepair::habilitasaida() {
@@ -107,27 +77,14 @@ SelfRepair::Outcome SelfRepair::habilitasaida() {
     m_dialogs.message(QStringLiteral("Seu sistema não possui uma tabela de uma atualização. Ela "
                                      "será criada agora. Após o erro, clique novamente no menu "
                                      "desejado."));
-    create(TableCatalogue::habilitasaida());
-    for (const int codigo : {1, 2}) {
-        m_db.execute(insertSwitch, {{QStringLiteral("SCod"), QString::number(codigo)},
-                                    {QStringLiteral("bLigado"), true}});
-    }
+    m_create.habilitasaida();
     return Outcome::Created;
-}
-
-void SelfRepair::seedMissingExitSwitches() {
-    for (const int codigo : {1, 2}) {
-        if (!m_db.select(probeSwitch + QString::number(codigo)).isEmpty())
-            continue;
-        m_db.execute(insertSwitch, {{QStringLiteral("SCod"), QString::number(codigo)},
-                                    {QStringLiteral("bLigado"), false}});
-    }
 }
 
 SelfRepair::Outcome SelfRepair::avaliacaoChatbot() {
     if (!probeFails(QStringLiteral("select top 1 NumFone from tab_avaliacaoChatbot")))
         return Outcome::Present;
-    create(TableCatalogue::avaliacaoChatbot());
+    m_create.avaliacaoChatbot();
     m_dialogs.information(updateCreated(QStringLiteral("tab_avaliacaoChatbot")));
     return Outcome::Created;
 }
@@ -138,10 +95,7 @@ SelfRepair::Outcome SelfRepair::habilitarecursos() {
         seedRecusaAudio();
         return Outcome::Present;
     }
-    create(TableCatalogue::habilitarecursos());
-    m_db.execute(insertRecurso, {{QStringLiteral("sRecurso"), QStringLiteral("RecusaLigacao")},
-                                 {QStringLiteral("bhabilita"), false},
-                                 {QStringLiteral("Smensagem"), recusaLigacaoText}});
+    m_create.habilitarecursos();
     m_dialogs.information(updateCreated(QStringLiteral("tab_habilitarecursos")));
     return Outcome::Created;
 }
@@ -150,27 +104,7 @@ void SelfRepair::seedRecusaAudio() {
     const SqlParams audio{{QStringLiteral("TipoRecurso"), QStringLiteral("RecusaAudio")}};
     if (!m_db.select(probeRecurso, audio).isEmpty())
         return;
-    m_db.execute(insertRecurso, {{QStringLiteral("sRecurso"), QStringLiteral("RecusaAudio")},
-                                 {QStringLiteral("bhabilita"), false},
-                                 {QStringLiteral("Smensagem"), recusaAudioText}});
-}
-
-QString SelfRepair::settingOrSeed(const QString& tipoConfig, const QString& valueParameter,
-                                  const QString& seed) {
-    static const QRegularExpression parameterName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!parameterName.match(valueParameter).hasMatch())
-        throw DatabaseError(DatabaseMessages::missingParameter(valueParameter));
-    const QString read = QStringLiteral("select Config from tab_configsGeral where TipoConfig = ") +
-                         jetLiteral(tipoConfig);
-    ResultSet rows = m_db.select(read);
-    if (rows.isEmpty()) {
-        m_db.execute(QStringLiteral("insert into tab_configsGeral  (TipoConfig, Config) values "
-                                    "(:STipoConfig, :") +
-                         valueParameter + QLatin1Char(')'),
-                     {{QStringLiteral("STipoConfig"), tipoConfig}, {valueParameter, seed}});
-        rows = m_db.select(read);
-    }
-    return rows.text(0, QStringLiteral("Config"));
+    m_create.recurso(QStringLiteral("RecusaAudio"));
 }
 
 } // namespace tulipax

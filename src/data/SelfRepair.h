@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/TableCreation.h"
 
 #include <QString>
 
@@ -24,23 +25,13 @@ public:
     Outcome avaliacaoChatbot();
     Outcome habilitarecursos();
 
-    // The settings page's row seeding: a missing exit-list switch (Codigo 1 or 2) is added
-    // switched off.
-    void seedMissingExitSwitches();
-    // The setting's Config as stored, after adding the row with `seed` when it is missing
-    // (the main window does this for "ChatbotTempo" with :SChatbot and "Tempo" with :STempo).
-    QString settingOrSeed(const QString& tipoConfig, const QString& valueParameter,
-                          const QString& seed);
-
 private:
     bool probeFails(const QString& probe, const SqlParams& params = {});
-    void create(const struct TableDefinition& table);
     void seedRecusaAudio();
-    void seedNoticeRow();
 
     Database& m_db;
     Dialogs& m_dialogs;
-    QString m_noticeNumber;
+    TableCreation m_create;
 };
 
 } // namespace tulipax

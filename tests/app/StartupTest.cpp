@@ -1,10 +1,12 @@
 #include "app/StartupDatabase.h"
 #include "data/Database.h"
+#include "data/DatabaseInstaller.h"
 #include "platform/DataRoot.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,51 @@ TEST(StartupDatabase, MissingDatabaseIsExplainedAndNeverCreated) {
         EXPECT_TRUE(dialogs.shown()[0].text.contains(home.path() + QStringLiteral("/BDLOCAL")));
         EXPECT_TRUE(dialogs.shown()[0].text.contains(QStringLiteral("tulipax-install")));
         EXPECT_FALSE(QFile::exists(DataRoot::databaseFile()));
+        qunsetenv("TULIPAX_HOME");
+    }
+}
+
+QByteArray bytesOf(const QString& file) {
+    QFile f{file};
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray{};
+}
+
+// Garbage over a page in the middle, as a failing disk leaves it; the file still opens.
+void damagePage(const QString& file, int page) {
+    QFile f{file};
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * 4096));
+    f.write(QByteArray(64, '\xff'));
+}
+
+TEST(StartupDatabase, DamagedDatabaseIsCopiedAsideBeforeAnythingWritesToIt) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged);
+        QTemporaryDir home;
+        qputenv("TULIPAX_HOME", home.path().toUtf8());
+        ASSERT_EQ(DatabaseInstaller{home.path()}.install(), DatabaseInstaller::Result::Installed);
+        const QString file = DataRoot::databaseFile();
+        if (damaged)
+            damagePage(file, 3);
+        const QByteArray before = bytesOf(file);
+
+        ScriptedDialogs dialogs;
+        const auto db = openStartupDatabase(dialogs);
+
+        const QDir folder{QFileInfo{file}.path()};
+        const QStringList copies = folder.entryList({QStringLiteral("BD-danificado-*.mdb")});
+        if (!damaged) {
+            EXPECT_NE(db, nullptr);
+            EXPECT_TRUE(dialogs.shown().isEmpty());
+            EXPECT_TRUE(copies.isEmpty());
+        } else {
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(bytesOf(folder.filePath(copies[0])), before);
+            ASSERT_FALSE(dialogs.shown().isEmpty());
+            EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::Warning);
+            EXPECT_TRUE(dialogs.shown()[0].text.contains(file));
+            EXPECT_TRUE(dialogs.shown()[0].text.contains(folder.filePath(copies[0])));
+        }
         qunsetenv("TULIPAX_HOME");
     }
 }

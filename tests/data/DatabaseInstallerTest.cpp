@@ -1,5 +1,7 @@
 #include "data/DatabaseInstaller.h"
 #include "data/Database.h"
+#include "data/SelfRepair.h"
+#include "platform/testing/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +65,104 @@ TEST(DatabaseInstaller, UnwritableTargetIsReportedAndLeavesNoFile) {
     EXPECT_EQ(installer.install(), DatabaseInstaller::Result::Failed);
     EXPECT_TRUE(installer.report().contains(QStringLiteral("Não foi possível criar a pasta")));
     EXPECT_FALSE(QFileInfo::exists(installer.databaseFile()));
+}
+
+const QString noticeNumber = QStringLiteral("5511912345678");
+
+QByteArray bytesOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<SelfRepair::Outcome> runAllSites(SelfRepair& repair) {
+    return {repair.configsGeral(),  repair.modelomsgs(),       repair.envioestavel(),
+            repair.habilitasaida(), repair.avaliacaoChatbot(), repair.habilitarecursos()};
+}
+
+const char* const addedTables[] = {"tab_configsGeral", "tab_habilitasaida", "tab_habilitarecursos",
+                                   "tab_envioestavel", "tab_modelomsgs",    "tab_avaliacaoChatbot"};
+
+// Every row of the tables later versions added, as text.
+QStringList addedRows(Database& db) {
+    QStringList rows;
+    for (const char* table : addedTables) {
+        const ResultSet all = db.select(QStringLiteral("select * from ") + QLatin1String(table));
+        for (int row = 0; row < all.count(); ++row) {
+            QStringList values{QLatin1String(table)};
+            for (const QString& field : all.fieldNames())
+                values.append(field + QLatin1Char('=') + all.text(row, field));
+            rows.append(values.join(QLatin1Char(' ')));
+        }
+    }
+    return rows;
+}
+
+TEST(DatabaseInstaller, FreshInstallNeedsNoRepairAnOlderFileIsRepairedOnce) {
+    QTemporaryDir dir;
+    DatabaseInstaller installer(dir.path(), {noticeNumber, {}});
+    ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
+        << installer.report().toStdString();
+    const auto db = Database::open(installer.databaseFile());
+    ScriptedDialogs dialogs;
+    SelfRepair repair(*db, dialogs, noticeNumber);
+
+    EXPECT_EQ(runAllSites(repair), QList<SelfRepair::Outcome>(6, SelfRepair::Outcome::Present));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    const QString installed = addedRows(*db).join(QLatin1Char('\n'));
+    EXPECT_FALSE(installed.isEmpty());
+
+    // A file of an older installation: the same tables missing.
+    for (const char* table : addedTables)
+        db->execute(QStringLiteral("drop table ") + QLatin1String(table));
+    EXPECT_EQ(runAllSites(repair), QList<SelfRepair::Outcome>(6, SelfRepair::Outcome::Created));
+    EXPECT_EQ(dialogs.texts().size(), 6);
+    EXPECT_EQ(dialogs.texts().removeDuplicates(), 0);
+
+    dialogs.clear();
+    EXPECT_EQ(runAllSites(repair), QList<SelfRepair::Outcome>(6, SelfRepair::Outcome::Present));
+    EXPECT_EQ(dialogs.texts(), QStringList());
+    // Installed or repaired, the tables hold the same rows.
+    EXPECT_EQ(addedRows(*db).join(QLatin1Char('\n')), installed);
+}
+
+TEST(DatabaseInstaller, PlacesTheNotificationSoundButNeverReplacesOne) {
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("som.mp3"));
+    QFile source(sound);
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("som de teste");
+    source.close();
+    const DatabaseInstaller::Settings settings{noticeNumber, sound};
+
+    const QString fresh = dir.filePath(QStringLiteral("nova"));
+    EXPECT_EQ(DatabaseInstaller(fresh, settings).install(), DatabaseInstaller::Result::Installed);
+    EXPECT_EQ(bytesOf(QDir(fresh).filePath(QStringLiteral("MSN.mp3"))), "som de teste");
+
+    // An older data root: its database stays, the missing sound is added.
+    const QString older = dir.filePath(QStringLiteral("antiga"));
+    QFile::rename(QDir(fresh).filePath(QStringLiteral("MSN.mp3")),
+                  dir.filePath(QStringLiteral("removido.mp3")));
+    QDir().rename(fresh, older);
+    EXPECT_EQ(DatabaseInstaller(older, settings).install(),
+              DatabaseInstaller::Result::AlreadyExists);
+    EXPECT_EQ(bytesOf(QDir(older).filePath(QStringLiteral("MSN.mp3"))), "som de teste");
+
+    // The user's own sound is kept.
+    QFile own(QDir(older).filePath(QStringLiteral("MSN.mp3")));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("som do cliente");
+    own.close();
+    DatabaseInstaller(older, settings).install();
+    EXPECT_EQ(bytesOf(own.fileName()), "som do cliente");
+}
+
+// The sound the program ships: present, small, and an MP3 stream.
+TEST(DatabaseInstaller, DeploymentShipsItsOwnSound) {
+    const QByteArray sound = bytesOf(DatabaseInstaller::Settings::fromDeployment().soundFile);
+    ASSERT_GT(sound.size(), 1000);
+    EXPECT_LT(sound.size(), 30 * 1024);
+    const bool frameSync = uchar(sound[0]) == 0xff && (uchar(sound[1]) & 0xe0) == 0xe0;
+    EXPECT_TRUE(frameSync || sound.startsWith("ID3"));
 }
 
 } // namespace

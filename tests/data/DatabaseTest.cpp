@@ -4,6 +4,7 @@
 #include "data/TableCatalogue.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
@@ -241,6 +242,52 @@ TEST_F(DatabaseTest, WorkerReadsOnItsOwnConnectionWhileTheWindowWrites) {
     worker.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(db->select(QStringLiteral("select * from tab_numeronaoenvio")).count(), rounds);
+}
+
+// Copies the database file alone, as a user backing it up would, and counts the do-not-send
+// rows that copy holds.
+qint64 rowsInFileAlone(const QString& file) {
+    QTemporaryDir backup;
+    const QString copy = backup.filePath(QStringLiteral("BD.mdb"));
+    EXPECT_TRUE(QFile::copy(file, copy));
+    return Database::open(copy)->select(QStringLiteral("select * from tab_numeronaoenvio")).count();
+}
+
+void addDoNotSend(Database& db, int count) {
+    for (int i = 0; i < count; ++i) {
+        db.execute(QStringLiteral("Insert Into tab_numeronaoenvio (numero)values (:SNum)"),
+                   {{"SNum", QStringLiteral("55119%1@c.us").arg(i, 8, 10, QLatin1Char('0'))}});
+    }
+}
+
+TEST_F(DatabaseTest, CloseLeavesEverythingInTheFileAlone) {
+    addDoNotSend(*db, 40);
+    ASSERT_GT(QFileInfo(path() + QStringLiteral("-wal")).size(), 0); // waiting in the log
+
+    db->close();
+    db->close();
+
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_LE(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
+    EXPECT_EQ(rowsInFileAlone(path()), 40);
+    try {
+        db->select(QStringLiteral("select * from tab_numeronaoenvio"));
+        ADD_FAILURE() << "a closed connection answered";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("fechada"))) << e.message().toStdString();
+    }
+}
+
+// The program ends through ProcessTerminator::endAll, which leaves without unwinding; the
+// helper writes, registers the close as the process entry does, and ends that way.
+TEST_F(DatabaseTest, EndingTheProgramLeavesItsChangesInTheFile) {
+    db->close();
+    QProcess program;
+    program.start(QStringLiteral(TULIPAX_PROGRAM_END_HELPER), {path(), QStringLiteral("25")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(rowsInFileAlone(path()), 25);
 }
 
 class DatabaseOpenTest : public ::testing::Test {

@@ -45,10 +45,25 @@ TEST(JetDialect, TranslatesTheDialect) {
         {"CREATE TABLE t ([Codigo] COUNTER(1,1) PRIMARY KEY, [S] VARCHAR(50))",
          "CREATE TABLE t ([Codigo] INTEGER PRIMARY KEY AUTOINCREMENT, [S] VARCHAR(50) COLLATE "
          "JETTEXT)"},
+        // Dropped tokens leave a blank, so their neighbours never merge (found by fuzz_jet).
+        {"CREATE TABLE(]AUTOINCREMENT(:2)l)", "CREATE TABLE(]INTEGER :2 l)"},
     };
     for (const Translation& c : cases)
         EXPECT_EQ(JetDialect::translate(QString::fromUtf8(c.jet)), QString::fromUtf8(c.sqlite))
             << c.jet;
+}
+
+// A rewrite that joins a parameter to the next word renames it, and its value is lost.
+TEST(JetDialect, RewritesKeepEveryParameterAsWritten) {
+    for (const char* jet :
+         {"CREATE TABLE(]AUTOINCREMENT(:2)l)", "CREATE TABLE t ([c] COUNTER(:a)b, [d] Char)",
+          "CREATE TABLE t ([c] AUTOINCREMENT(1):x PRIMARY KEY)", "select top 5:SId from t",
+          "select top 5 :SId, (select top 1 x from u):b from t"}) {
+        const QString sql = QString::fromUtf8(jet);
+        EXPECT_EQ(JetDialect::parameterNames(JetDialect::translate(sql)),
+                  JetDialect::parameterNames(sql))
+            << jet << " -> " << JetDialect::translate(sql).toStdString();
+    }
 }
 
 TEST(JetDialect, ListsParametersOutsideQuotesOnce) {

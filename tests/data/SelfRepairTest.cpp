@@ -91,28 +91,5 @@ TEST_F(SelfRepairTest, ProbeFailingOnAnExistingTableLetsTheCreateErrorThrough) {
     EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1);
 }
 
-TEST_F(SelfRepairTest, MissingRowsAreSeededWithoutAnyMessage) {
-    runAllSites();
-    dialogs.clear();
-    db->execute(QStringLiteral("update tab_configsGeral set Config = '1'"));
-    db->execute(QStringLiteral(
-        "insert into tab_configsGeral (TipoConfig, Config) values ('Tempo', '5000')"));
-    db->execute(QStringLiteral("delete from tab_habilitasaida where Codigo = 2"));
-    db->execute(QStringLiteral("delete from tab_envioestavel"));
-
-    EXPECT_EQ(repair->settingOrSeed("ChatbotTempo", "SChatbot", "0"), QStringLiteral("0"));
-    EXPECT_EQ(repair->settingOrSeed("Tempo", "STempo", "600000"), QStringLiteral("5000"));
-    repair->seedMissingExitSwitches();
-    EXPECT_EQ(repair->envioestavel(), Outcome::Present);
-
-    EXPECT_FALSE(db->select(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2"))
-                     .flag(0, "Ligado"));
-    EXPECT_TRUE(db->select(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1"))
-                    .flag(0, "Ligado"));
-    EXPECT_EQ(db->select(QStringLiteral("select * from tab_envioestavel")).count(), 1);
-    EXPECT_TRUE(dialogs.shown().isEmpty());
-    EXPECT_THROW(repair->settingOrSeed("Tempo", "S) ; drop table x", "1"), DatabaseError);
-}
-
 } // namespace
 } // namespace tulipax::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tulipax {
+
+class Database;
+
+// The one row of tab_envioestavel: a message sent every `tempoEnvio` ms to one number, so
+// the business sees that the program is alive.
+struct StabilityNotice {
+    bool ativo{};
+    qint64 tempoEnvio{};
+    QString mensagem;
+    QString numEnvia;
+};
+
+// The application shell's settings rows as the main window and its pages read and write
+// them: general settings, the stability notice, the exit-list switches and the chatbot's
+// on/off switches. Pages show and edit; this class holds their SQL.
+class ShellSettings final {
+public:
+    explicit ShellSettings(Database& db);
+
+    // tab_configsGeral's Config for `tipoConfig`, trimmed; empty when there is no row.
+    QString config(const QString& tipoConfig);
+    // The same, after adding the row with `seed` (bound to :`valueParameter`) when it is
+    // missing. An existing row is never overwritten.
+    QString configSeeded(const QString& tipoConfig, const QString& valueParameter,
+                         const QString& seed);
+
+    // The first row of tab_envioestavel; empty when the table has no row.
+    std::optional<StabilityNotice> stabilityNotice();
+
+    // A switch of the exit list (Codigo 1: the list, 2: its button); a missing row reads
+    // as off. The seeded form adds a missing row switched off.
+    bool exitSwitch(int codigo);
+    bool exitSwitchSeeded(int codigo);
+
+    bool chatbotOn();
+    bool buttonsOn();
+    void setChatbotOn(bool on);
+    void setButtonsOn(bool on);
+
+private:
+    Database& m_db;
+};
+
+} // namespace tulipax

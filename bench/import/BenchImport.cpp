@@ -1,18 +1,25 @@
 // bench_import generate FILE ROWS: writes a contact list workbook (phone numbers as numbers,
 //                                   names and texts as shared strings, a date column).
+// bench_import hostile FOLDER:      writes small workbooks that ask for a lot: each must be
+//                                   refused or read within 2 s and 300 MB.
 // bench_import read FILE:           imports it into the grid model, prints the best time of
-//                                   three runs in ms and the peak resident memory.
+//                                   three runs in ms and the peak resident memory; a refused
+//                                   file prints the time it took to refuse it.
 #include "spreadsheet/SpreadsheetError.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <sys/resource.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -42,10 +49,106 @@ int generate(const char* path, int rows) {
     return workbook_close(workbook) == LXW_NO_ERROR ? 0 : 1;
 }
 
+using Parts = std::map<std::string, std::string>;
+
+bool writeZip(const std::string& path, const Parts& parts) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (archive == nullptr)
+        return false;
+    for (const auto& [name, content] : parts) {
+        zip_source_t* part = zip_source_buffer(archive, content.data(), content.size(), 0);
+        if (part == nullptr || zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(part);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+std::string repeated(std::string_view piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+Parts xlsx(const std::string& sheetData, const std::string& sharedStrings) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return {
+        {"[Content_Types].xml", "<Types/>"},
+        {"_rels/.rels", "<Relationships><Relationship Id=\"r1\" Type=\"" + rel +
+                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"A\" sheetId=\"1\" id=\"r1\"/>"
+                            "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"r1\" Type=\"" + rel +
+             "/worksheet\" Target=\"sheet1.xml\"/><Relationship Id=\"r2\" Type=\"" + rel +
+             "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"},
+        {"xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>"},
+    };
+}
+
+Parts ods(const std::string& rows) {
+    return {
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"content.xml", "<office:document-content><office:body><office:spreadsheet>"
+                        "<table:table table:name=\"A\">" +
+                            rows +
+                            "</table:table></office:spreadsheet></office:body>"
+                            "</office:document-content>"},
+    };
+}
+
+// Each builds its parts only when its file is missing: they are large before compression.
+int hostile(const std::string& folder) {
+    constexpr size_t kHuge = 900u * 1024 * 1024;
+    const std::string firstString = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    const std::string row = "<table:table-row>" +
+                            repeated("<table:table-cell office:value-type=\"float\" "
+                                     "office:value=\"5511999999999\"><text:p>5511999999999"
+                                     "</text:p></table:table-cell>",
+                                     10) +
+                            "</table:table-row>";
+    const struct {
+        const char* name;
+        std::function<Parts()> parts;
+    } files[] = {
+        {"tiny-strings.xlsx",
+         [&] { return xlsx(firstString, repeated("<si><t>a</t></si>", kHuge / 17)); }},
+        {"huge-cell.xlsx",
+         [&] { return xlsx(firstString, "<si><t>" + std::string(kHuge, 'x') + "</t></si>"); }},
+        {"million-rows.ods", [&] { return ods(repeated(row, 1'000'000)); }},
+        {"repeated-rows.ods",
+         [&] {
+             return ods("<table:table-row table:number-rows-repeated=\"1000000\">" +
+                        row.substr(17));
+         }},
+        // The largest grid still allowed: one value at the bottom of a list.
+        {"far-cell.xlsx",
+         [] { return xlsx("<row r=\"450000\"><c r=\"A450000\"><v>1</v></c></row>", ""); }},
+    };
+    for (const auto& file : files) {
+        const std::string path = folder + "/" + file.name;
+        if (!QFile::exists(QString::fromStdString(path)) && !writeZip(path, file.parts()))
+            return 1;
+    }
+    return 0;
+}
+
 long peakResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+int refused(const QElapsedTimer& timer, const tulipax::SpreadsheetError& error) {
+    std::printf("tulipax: refused in %lld ms, peak memory %ld MB (%s)\n",
+                static_cast<long long>(timer.elapsed()), peakResidentKb() / 1024, error.what());
+    return 0;
 }
 
 int read(const QString& path) {
@@ -53,9 +156,14 @@ int read(const QString& path) {
     qint64 best = -1;
     tulipax::SpreadsheetGrid grid;
     for (int run = 0; run < 3; ++run) {
+        grid = {}; // one grid at a time, as in the program
         QElapsedTimer timer;
         timer.start();
-        grid = importer.importFile(path);
+        try {
+            grid = importer.importFile(path);
+        } catch (const tulipax::SpreadsheetError& error) {
+            return refused(timer, error);
+        }
         const qint64 elapsed = timer.elapsed();
         best = best < 0 ? elapsed : std::min(best, elapsed);
     }
@@ -73,12 +181,14 @@ int main(int argc, char** argv) {
     try {
         if (mode == "generate" && argc > 3)
             return generate(argv[2], std::atoi(argv[3]));
+        if (mode == "hostile")
+            return hostile(argv[2]);
         if (mode == "read")
             return read(QString::fromLocal8Bit(argv[2]));
     } catch (const tulipax::SpreadsheetError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: bench_import generate FILE ROWS | read FILE\n");
+    std::fprintf(stderr, "usage: bench_import generate FILE ROWS | hostile FOLDER | read FILE\n");
     return 2;
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The legacy binary format goes to a C library that is not ours to harden.
+    // The legacy binary format has fuzz targets of its own (spreadsheet_xls*).
     static const char kCompoundMagic[] = "\xD0\xCF\x11\xE0";
     if (size >= 4 && std::memcmp(data, kCompoundMagic, 4) == 0)
         return 0;

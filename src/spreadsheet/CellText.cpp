@@ -71,4 +71,48 @@ QString fromSerialDate(double serial, bool from1904) {
     return fromDateTime(date.year(), date.month(), date.day(), hour, minute, second);
 }
 
+QString fromIsoText(const QString& text) {
+    const auto number = [&](qsizetype at, qsizetype length) {
+        return text.mid(at, length).toInt();
+    };
+    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
+        const bool timed = text.size() >= 19 && (text[10] == u'T' || text[10] == u' ');
+        return fromDateTime(number(0, 4), number(5, 2), number(8, 2), timed ? number(11, 2) : 0,
+                            timed ? number(14, 2) : 0, timed ? number(17, 2) : 0);
+    }
+    if (text.size() >= 8 && text[2] == u':')
+        return fromDateTime(0, 0, 0, number(0, 2), number(3, 2), number(6, 2));
+    return text;
+}
+
+bool isBuiltInDateFormat(int id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
+           (id >= 50 && id <= 58);
+}
+
+bool isDateFormatCode(const QString& code) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            continue;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype close = code.indexOf(u']', i);
+            const QString inner = code.mid(i + 1, close - i - 1).toLower();
+            if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
+                return true; // elapsed time such as [h]:mm
+            i = close < 0 ? code.size() : close;
+        } else if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u's') {
+            return true;
+        } else if (c == u';') {
+            return false; // the first section decides
+        }
+    }
+    return false;
+}
+
 } // namespace tulipax::cell_text

@@ -15,5 +15,13 @@ QString fromDateTime(int year, int month, int day, int hour, int minute, int sec
 // A spreadsheet day serial (days since 1899-12-30, or since 1904-01-01 for workbooks
 // that count from 1904) as a date, a time or both.
 QString fromSerialDate(double serial, bool from1904);
+// ISO 8601 text ("2024-01-31", "2024-01-31T10:30:00", "2024-01-31 10:30:00" or
+// "10:30:00") as above; any other text is kept as it is.
+QString fromIsoText(const QString& text);
+
+// Whether a number format shows its number as a date or time: a built-in format id, or a
+// format code with a day, month, year, hour or second outside quotes and brackets.
+bool isBuiltInDateFormat(int id);
+bool isDateFormatCode(const QString& code);
 
 } // namespace tulipax::cell_text

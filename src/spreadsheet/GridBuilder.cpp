@@ -8,39 +8,67 @@ namespace tulipax {
 
 namespace {
 
-// The largest sheet of the formats we read (rows × columns of the newest ones).
-constexpr std::int64_t kMaxRows = 1048576;
-constexpr std::int64_t kMaxColumns = 16384;
+[[noreturn]] void tooLarge(const QString& why) {
+    throw SpreadsheetError{QStringLiteral("a planilha é grande demais (%1)").arg(why)};
+}
 
 } // namespace
 
-GridBuilder::GridBuilder(std::int64_t maxCells)
-    : m_maxCells{maxCells} {}
+GridBuilder::GridBuilder(const ImportLimits& limits)
+    : m_limits{limits} {}
 
 void GridBuilder::add(std::int64_t row, std::int64_t column, QString text) {
     if (text.isEmpty())
         return;
     if (row < 0 || column < 0 || row >= kMaxRows || column >= kMaxColumns)
         throw SpreadsheetError{QStringLiteral("célula fora dos limites de uma planilha")};
-    m_lastRow = std::max(m_lastRow, row);
-    m_lastColumn = std::max(m_lastColumn, column);
+    if (row > m_lastRow || column > m_lastColumn) {
+        checkArea(std::max(m_lastRow, row), std::max(m_lastColumn, column));
+        m_lastRow = std::max(m_lastRow, row);
+        m_lastColumn = std::max(m_lastColumn, column);
+    }
+    countValue(text);
     m_cells.push_back(
         {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), std::move(text)});
 }
 
+void GridBuilder::addShared(const QString& text) {
+    countValue(text);
+}
+
+void GridBuilder::checkCellLength(std::int64_t length) const {
+    if (length > m_limits.maxCellChars)
+        tooLarge(QStringLiteral("uma célula passa de %1 caracteres").arg(m_limits.maxCellChars));
+}
+
+void GridBuilder::countValue(const QString& text) {
+    checkCellLength(text.size());
+    if (++m_values > m_limits.maxValues)
+        tooLarge(QStringLiteral("mais de %1 células preenchidas").arg(m_limits.maxValues));
+    m_textChars += text.size();
+    if (m_textChars > m_limits.maxTextChars)
+        tooLarge(QStringLiteral("mais de %1 caracteres de texto").arg(m_limits.maxTextChars));
+}
+
+void GridBuilder::checkArea(std::int64_t lastRow, std::int64_t lastColumn) const {
+    const std::int64_t rows = lastRow + 1;
+    const std::int64_t columns = lastColumn + 1 + kExtraColumns;
+    if (rows * columns > m_limits.maxCells)
+        tooLarge(QStringLiteral("%1 linhas × %2 colunas").arg(rows).arg(columns));
+}
+
 void GridBuilder::reserve(std::int64_t cells) {
-    m_cells.reserve(static_cast<size_t>(std::clamp<std::int64_t>(cells, 0, m_maxCells)));
+    const std::int64_t bound = std::min(m_limits.maxCells, m_limits.maxValues);
+    m_cells.reserve(static_cast<size_t>(std::clamp<std::int64_t>(cells, 0, bound)));
 }
 
 SpreadsheetGrid GridBuilder::build() {
     // An empty sheet still has its first cell, as every spreadsheet program shows it.
-    const std::int64_t rows = std::max<std::int64_t>(m_lastRow, 0) + 1;
-    const std::int64_t columns = std::max<std::int64_t>(m_lastColumn, 0) + 1 + kExtraColumns;
-    if (rows * columns > m_maxCells)
-        throw SpreadsheetError{QStringLiteral("a planilha é grande demais (%1 linhas × %2 colunas)")
-                                   .arg(rows)
-                                   .arg(columns)};
-    SpreadsheetGrid grid{static_cast<int>(rows), static_cast<int>(columns)};
+    const std::int64_t lastRow = std::max<std::int64_t>(m_lastRow, 0);
+    const std::int64_t lastColumn = std::max<std::int64_t>(m_lastColumn, 0);
+    checkArea(lastRow, lastColumn);
+    SpreadsheetGrid grid{static_cast<int>(lastRow + 1),
+                         static_cast<int>(lastColumn + 1 + kExtraColumns)};
     for (Cell& cell : m_cells)
         grid.setCell(static_cast<int>(cell.row), static_cast<int>(cell.column),
                      std::move(cell.text));

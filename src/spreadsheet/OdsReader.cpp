@@ -2,247 +2,242 @@
 
 #include "spreadsheet/CellText.h"
 #include "spreadsheet/SpreadsheetError.h"
+#include "spreadsheet/XmlScanner.h"
 
-#include <orcus/orcus_ods.hpp>
-#include <orcus/spreadsheet/import_interface.hpp>
-#include <zip.h>
-
-#include <QHash>
-
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace tulipax {
 
 namespace {
 
-namespace ss = orcus::spreadsheet;
+using namespace std::string_view_literals;
 
-QString utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// Elements inside a cell or paragraph whose text is not the cell's: comments, notes and
+// drawings anchored to the cell.
+constexpr std::string_view kForeignElements[] = {
+    "annotation", "note", "frame", "custom-shape", "g", "rect", "ellipse", "line", "ruby-text"};
+
+bool isForeign(std::string_view name) {
+    return std::find(std::begin(kForeignElements), std::end(kForeignElements), name) !=
+           std::end(kForeignElements);
 }
 
-quint64 cellKey(ss::row_t row, ss::col_t col) {
-    return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
+std::int64_t count(std::string_view attributes, std::string_view name, std::int64_t most) {
+    std::int64_t value = 1;
+    const std::string_view text = xmlAttribute(attributes, name);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return std::clamp<std::int64_t>(value, 1, most);
 }
 
-// The text pool the document's string cells refer to by index.
-class StringPool final : public ss::iface::import_shared_strings {
-public:
-    size_t append(std::string_view s) override { return push(utf8(s)); }
-    size_t add(std::string_view s) override { return push(utf8(s)); }
-    void set_segment_font(size_t) override {}
-    void set_segment_bold(bool) override {}
-    void set_segment_italic(bool) override {}
-    void set_segment_font_name(std::string_view) override {}
-    void set_segment_font_size(double) override {}
-    void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t,
-                                ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { m_segments.append(s); }
-    size_t commit_segments() override {
-        const size_t index = push(utf8(m_segments));
-        m_segments.clear();
-        return index;
+// Character data in a paragraph: runs of white space (line breaks of an indented file
+// included) show as one space; the file writes the spaces it means with <text:s>.
+void appendParagraphText(std::string_view raw, QString& text) {
+    QString piece = decodeXmlText(raw);
+    bool lastSpace = !text.isEmpty() && text.back() == u' ';
+    qsizetype kept = 0;
+    for (const QChar c : piece) {
+        const bool space = c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+        if (space && lastSpace)
+            continue;
+        piece[kept++] = space ? QChar{u' '} : c;
+        lastSpace = space;
     }
-
-    QString at(size_t index) const {
-        return index < m_strings.size() ? m_strings[index] : QString{};
-    }
-
-private:
-    size_t push(QString text) {
-        m_strings.push_back(std::move(text));
-        return m_strings.size() - 1;
-    }
-
-    std::vector<QString> m_strings;
-    std::string m_segments;
-};
-
-class SheetCells;
-
-// The result a formula cell last showed is what the user sees, so that is what we keep.
-class FormulaResult final : public ss::iface::import_formula {
-public:
-    explicit FormulaResult(SheetCells& sheet)
-        : m_sheet{sheet} {}
-    void set_position(ss::row_t row, ss::col_t col) override {
-        m_row = row;
-        m_col = col;
-        m_text.clear();
-    }
-    void set_formula(ss::formula_grammar_t, std::string_view) override {}
-    void set_shared_formula_index(size_t) override {}
-    void set_result_string(std::string_view value) override { m_text = utf8(value); }
-    void set_result_value(double value) override { m_text = cell_text::fromNumber(value); }
-    void set_result_bool(bool value) override { m_text = cell_text::fromBool(value); }
-    void set_result_empty() override { m_text.clear(); }
-    void commit() override;
-
-private:
-    SheetCells& m_sheet;
-    ss::row_t m_row{0};
-    ss::col_t m_col{0};
-    QString m_text;
-};
-
-// One sheet's cells; only the first sheet keeps them, the others are read and dropped.
-class SheetCells final : public ss::iface::import_sheet {
-public:
-    SheetCells(const StringPool& strings, bool keep)
-        : m_strings{strings}
-        , m_keep{keep} {}
-
-    ss::iface::import_formula* get_formula() override { return &m_formula; }
-    void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override {
-        put(row, col, utf8(s));
-    }
-    void set_string(ss::row_t row, ss::col_t col, ss::string_id_t sindex) override {
-        put(row, col, m_strings.at(sindex));
-    }
-    void set_value(ss::row_t row, ss::col_t col, double value) override {
-        put(row, col, cell_text::fromNumber(value));
-    }
-    void set_bool(ss::row_t row, ss::col_t col, bool value) override {
-        put(row, col, cell_text::fromBool(value));
-    }
-    void set_date_time(ss::row_t row, ss::col_t col, int year, int month, int day, int hour,
-                       int minute, double second) override {
-        put(row, col,
-            cell_text::fromDateTime(year, month, day, hour, minute,
-                                    static_cast<int>(std::lround(second))));
-    }
-    void set_format(ss::row_t, ss::col_t, size_t) override {}
-    void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
-    void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override {
-        const QString text = m_cells.value(cellKey(row, col));
-        for (ss::row_t i = 1; i <= count && row + i < kRows; ++i)
-            put(row + i, col, text);
-    }
-    ss::range_size_t get_sheet_size() const override { return {kRows, kColumns}; }
-
-    void put(ss::row_t row, ss::col_t col, QString text) {
-        if (m_keep && row >= 0 && col >= 0 && row < kRows && col < kColumns)
-            m_cells.insert(cellKey(row, col), std::move(text));
-    }
-    void moveTo(GridBuilder& cells) {
-        for (auto it = m_cells.begin(); it != m_cells.end(); ++it)
-            cells.add(it.key() >> 32, it.key() & 0xFFFFFFFFu, std::move(it.value()));
-        m_cells.clear();
-    }
-
-private:
-    static constexpr ss::row_t kRows = 1048576;
-    static constexpr ss::col_t kColumns = 16384;
-
-    const StringPool& m_strings;
-    bool m_keep;
-    FormulaResult m_formula{*this};
-    QHash<quint64, QString> m_cells;
-};
-
-void FormulaResult::commit() {
-    m_sheet.put(m_row, m_col, m_text);
+    piece.truncate(kept);
+    text += piece;
 }
 
-class FirstSheetFactory final : public ss::iface::import_factory {
-public:
-    ss::iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
-    ss::iface::import_sheet* append_sheet(ss::sheet_t index, std::string_view name) override {
-        if (index == 0 && !m_firstName) {
-            m_firstName = std::string{name};
-            return &m_first;
+// "PT12H30M05S" (hours may pass 24; "P1DT2H" adds days) as "hh:mm:ss".
+QString fromDuration(std::string_view value) {
+    std::string_view rest = value;
+    if (!rest.empty() && rest.front() == '-')
+        rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != 'P')
+        return decodeXmlText(value);
+    rest.remove_prefix(1);
+    double parts[4] = {}; // days, hours, minutes, seconds
+    while (!rest.empty()) {
+        if (rest.front() == 'T') {
+            rest.remove_prefix(1);
+            continue;
         }
-        return &m_others;
+        double number = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), number);
+        if (error != std::errc{} || end == rest.data() + rest.size())
+            return decodeXmlText(value);
+        const std::string_view units = "DHMS";
+        const size_t unit = units.find(*end);
+        if (unit == std::string_view::npos)
+            return decodeXmlText(value);
+        parts[unit] = number;
+        rest.remove_prefix(static_cast<size_t>(end - rest.data()) + 1);
     }
-    ss::iface::import_sheet* get_sheet(std::string_view name) override {
-        return m_firstName && *m_firstName == name ? &m_first : &m_others;
-    }
-    ss::iface::import_sheet* get_sheet(ss::sheet_t index) override {
-        return index == 0 ? &m_first : &m_others;
-    }
-    void finalize() override {}
+    const auto total = std::llround(((parts[0] * 24 + parts[1]) * 60 + parts[2]) * 60 + parts[3]);
+    if (total < 0 || total > 24LL * 3600 * 100000)
+        return decodeXmlText(value);
+    return cell_text::fromDateTime(0, 0, 0, static_cast<int>(total / 3600),
+                                   static_cast<int>(total / 60 % 60), static_cast<int>(total % 60));
+}
 
-    void moveTo(GridBuilder& cells) { m_first.moveTo(cells); }
+// Walks content.xml as its pieces arrive; the first table is the first sheet.
+class ContentReader final {
+public:
+    explicit ContentReader(GridBuilder& cells)
+        : m_cells{cells} {}
+
+    // False once the first table has ended: the rest of the part is not needed.
+    bool readPiece(std::string_view xml);
+    bool finished() const { return m_finished; }
 
 private:
-    StringPool m_strings;
-    SheetCells m_first{m_strings, true};
-    SheetCells m_others{m_strings, false};
-    std::optional<std::string> m_firstName;
+    void startRow(const XmlTag& tag);
+    void endRow();
+    void readCell(XmlScanner& scanner, const XmlTag& tag);
+    QString cellValue(XmlScanner& scanner, const XmlTag& tag);
+    QString readParagraphs(XmlScanner& scanner, std::string_view cellName);
+    void readParagraph(XmlScanner& scanner, std::string_view name, QString& text);
+    void place(const QString& text, std::int64_t columns);
+
+    GridBuilder& m_cells;
+    int m_tableDepth{0};
+    bool m_finished{false};
+    std::int64_t m_row{0};
+    std::int64_t m_rowRepeat{1};
+    std::int64_t m_column{0};
 };
 
-struct ZipSourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
-
-[[noreturn]] void packagingFailed(zip_error_t* error) {
-    const QString text = QString::fromUtf8(zip_error_strerror(error));
-    throw SpreadsheetError{QStringLiteral("a planilha não pôde ser preparada (%1)").arg(text)};
+bool ContentReader::readPiece(std::string_view xml) {
+    XmlScanner scanner{xml};
+    XmlTag tag;
+    while (scanner.next(tag)) {
+        if (tag.name == "table"sv) {
+            m_tableDepth += tag.selfClosing ? 0 : tag.closing ? -1 : 1;
+            m_finished = m_tableDepth <= 0;
+            if (m_finished)
+                return false;
+        } else if (m_tableDepth != 1) {
+            continue;
+        } else if (tag.name == "table-row"sv) {
+            if (tag.closing)
+                endRow();
+            else
+                startRow(tag);
+            if (tag.selfClosing)
+                endRow();
+        } else if (!tag.closing &&
+                   (tag.name == "table-cell"sv || tag.name == "covered-table-cell"sv)) {
+            readCell(scanner, tag);
+        }
+    }
+    return true;
 }
 
-// Adds `data` uncompressed: the package lives only for the next read, so deflating would
-// cost time for nothing.
-void addStored(zip_t* archive, const char* name, std::string_view data) {
-    zip_source_t* part = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (part == nullptr)
-        packagingFailed(zip_get_error(archive));
-    const zip_int64_t index = zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-        zip_source_free(part);
-        packagingFailed(zip_get_error(archive));
-    }
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) != 0)
-        packagingFailed(zip_get_error(archive));
+void ContentReader::startRow(const XmlTag& tag) {
+    m_rowRepeat = count(tag.attributes, "number-rows-repeated", GridBuilder::kMaxRows);
+    m_column = 0;
 }
 
-std::string writtenBytes(zip_source_t* buffer) {
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 ||
-        zip_source_open(buffer) != 0)
-        packagingFailed(zip_source_error(buffer));
-    std::string out(static_cast<size_t>(stat.size), '\0');
-    const zip_int64_t got = zip_source_read(buffer, out.data(), stat.size);
-    zip_source_close(buffer);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size)
-        packagingFailed(zip_source_error(buffer));
-    return out;
+void ContentReader::endRow() {
+    m_row = std::min(m_row + m_rowRepeat, GridBuilder::kMaxRows);
+    m_rowRepeat = 1;
 }
 
-// A well-formed package holding only what the cells are read from, with truthful sizes.
-std::string packageOf(const std::string& content) {
-    static constexpr std::string_view kMimetype = "application/vnd.oasis.opendocument.spreadsheet";
-    zip_error_t error;
-    zip_error_init(&error);
-    const ZipSource buffer{zip_source_buffer_create(nullptr, 0, 0, &error)};
-    if (!buffer)
-        packagingFailed(&error);
-    // The archive releases its source on close; the bytes written are still to be read.
-    zip_source_keep(buffer.get());
-    zip_t* archive = zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error);
-    if (archive == nullptr) {
-        zip_source_free(buffer.get());
-        packagingFailed(&error);
+void ContentReader::readCell(XmlScanner& scanner, const XmlTag& tag) {
+    const std::int64_t repeat =
+        count(tag.attributes, "number-columns-repeated", GridBuilder::kMaxColumns);
+    place(cellValue(scanner, tag), repeat);
+    m_column = std::min(m_column + repeat, GridBuilder::kMaxColumns);
+}
+
+// The value as the user sees it: numbers, dates, times and truth values from the value the
+// cell stores (a formula's last result included), text from its paragraphs.
+QString ContentReader::cellValue(XmlScanner& scanner, const XmlTag& tag) {
+    const std::string_view type = xmlAttribute(tag.attributes, "value-type");
+    std::string_view stored;
+    QString text;
+    if (type == "float"sv || type == "percentage"sv || type == "currency"sv) {
+        stored = xmlAttribute(tag.attributes, "value");
+        double number = 0;
+        const auto [end, error] =
+            std::from_chars(stored.data(), stored.data() + stored.size(), number);
+        if (!stored.empty() && error == std::errc{} && end == stored.data() + stored.size())
+            text = cell_text::fromNumber(number);
+    } else if (type == "date"sv) {
+        stored = xmlAttribute(tag.attributes, "date-value");
+        text = cell_text::fromIsoText(decodeXmlText(stored));
+    } else if (type == "time"sv) {
+        stored = xmlAttribute(tag.attributes, "time-value");
+        text = stored.empty() ? QString{} : fromDuration(stored);
+    } else if (type == "boolean"sv) {
+        stored = xmlAttribute(tag.attributes, "boolean-value");
+        text = stored.empty() ? QString{} : cell_text::fromBool(stored == "true"sv);
     }
-    try {
-        addStored(archive, "mimetype", kMimetype);
-        addStored(archive, "content.xml", content);
-    } catch (const SpreadsheetError&) {
-        zip_discard(archive);
-        throw;
+    if (tag.selfClosing)
+        return text.isEmpty() ? decodeXmlText(xmlAttribute(tag.attributes, "string-value")) : text;
+    if (!text.isEmpty()) {
+        scanner.skipElement(tag.name);
+        return text;
     }
-    if (zip_close(archive) != 0) {
-        zip_error_t* closeError = zip_get_error(archive);
-        const QString text = QString::fromUtf8(zip_error_strerror(closeError));
-        zip_discard(archive);
-        throw SpreadsheetError{QStringLiteral("a planilha não pôde ser preparada (%1)").arg(text)};
+    // Text, or a value the cell does not store: what its paragraphs show. An error result
+    // shows only there, with an empty string value beside it.
+    text = readParagraphs(scanner, tag.name);
+    return text.isEmpty() ? decodeXmlText(xmlAttribute(tag.attributes, "string-value")) : text;
+}
+
+QString ContentReader::readParagraphs(XmlScanner& scanner, std::string_view cellName) {
+    QString text;
+    int paragraphs = 0;
+    XmlTag tag;
+    while (scanner.next(tag)) {
+        if (tag.closing) {
+            if (tag.name == cellName)
+                break;
+        } else if (tag.name == "p"sv || tag.name == "h"sv) {
+            if (paragraphs++ > 0)
+                text += u'\n';
+            if (!tag.selfClosing)
+                readParagraph(scanner, tag.name, text);
+        } else if (!tag.selfClosing) {
+            scanner.skipElement(tag.name);
+        }
     }
-    return writtenBytes(buffer.get());
+    return text;
+}
+
+void ContentReader::readParagraph(XmlScanner& scanner, std::string_view name, QString& text) {
+    XmlTag tag;
+    for (;;) {
+        appendParagraphText(scanner.textUntilNextTag(), text);
+        m_cells.checkCellLength(text.size());
+        if (!scanner.next(tag) || (tag.closing && tag.name == name))
+            return;
+        if (tag.closing)
+            continue;
+        if (tag.name == "s"sv)
+            text += QString(count(tag.attributes, "c", GridBuilder::kMaxColumns * 16), u' ');
+        else if (tag.name == "tab"sv)
+            text += u'\t';
+        else if (tag.name == "line-break"sv)
+            text += u'\n';
+        else if (isForeign(tag.name) && !tag.selfClosing)
+            scanner.skipElement(tag.name);
+    }
+}
+
+// A repeated cell in a repeated row fills the whole block. Repeats are cut at the edge of
+// the sheet, and an empty block (such as the repeat an office suite writes to fill the
+// sheet to its last row) costs nothing.
+void ContentReader::place(const QString& text, std::int64_t columns) {
+    if (text.isEmpty())
+        return;
+    const std::int64_t rows =
+        std::max<std::int64_t>(1, std::min(m_rowRepeat, GridBuilder::kMaxRows - m_row));
+    columns = std::max<std::int64_t>(1, std::min(columns, GridBuilder::kMaxColumns - m_column));
+    for (std::int64_t r = 0; r < rows; ++r)
+        for (std::int64_t c = 0; c < columns; ++c)
+            m_cells.add(m_row + r, m_column + c, text);
 }
 
 } // namespace
@@ -252,15 +247,12 @@ bool OdsReader::recognises(const QByteArray& mimetype) {
 }
 
 void OdsReader::read(const ZipPackage& package, GridBuilder& cells) {
-    std::optional<std::string> content = package.read("content.xml");
-    if (!content)
+    ContentReader reader{cells};
+    if (!package.readInPieces("content.xml", "table-row",
+                              [&reader](std::string_view xml) { return reader.readPiece(xml); }))
         throw SpreadsheetError{QStringLiteral("o arquivo não contém o conteúdo da planilha")};
-    const std::string rebuilt = packageOf(*content);
-    content.reset(); // a large sheet should not be held twice while it is parsed
-    FirstSheetFactory factory;
-    orcus::orcus_ods filter{&factory};
-    filter.read_stream(rebuilt);
-    factory.moveTo(cells);
+    if (!reader.finished())
+        throw SpreadsheetError{QStringLiteral("o conteúdo da planilha está incompleto")};
 }
 
 } // namespace tulipax

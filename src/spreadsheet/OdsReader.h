@@ -7,13 +7,12 @@
 
 namespace tulipax {
 
-// Reads the first sheet of an OpenDocument spreadsheet (.ods) held in memory.
+// Reads the first sheet of an OpenDocument spreadsheet (.ods) straight from its content
+// part, streamed in pieces cut between rows: rows and cells that the file stores once with
+// a repeat count are expanded, and a formula cell gives the result it last showed.
 class OdsReader final {
 public:
     static bool recognises(const QByteArray& mimetype);
-    // Only the cell content is taken from `package`, through its bounded reader: the
-    // document library's own zip reader trusts the sizes a damaged file declares, so it is
-    // handed a package we build ourselves.
     static void read(const ZipPackage& package, GridBuilder& cells);
 };
 

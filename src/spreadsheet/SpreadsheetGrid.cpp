@@ -1,7 +1,6 @@
 #include "spreadsheet/SpreadsheetGrid.h"
 
-#include <QTableWidget>
-
+#include <algorithm>
 #include <utility>
 
 namespace tulipax {
@@ -40,32 +39,6 @@ void SpreadsheetGrid::swap(SpreadsheetGrid& other) noexcept {
     std::swap(m_rows, other.m_rows);
     std::swap(m_columns, other.m_columns);
     m_cells.swap(other.m_cells);
-}
-
-void fillTableWidget(const SpreadsheetGrid& grid, QTableWidget& table) {
-    table.setUpdatesEnabled(false);
-    table.clearContents();
-    table.setRowCount(grid.rowCount());
-    table.setColumnCount(grid.columnCount());
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            const QString text = grid.cell(r, c);
-            if (!text.isEmpty())
-                table.setItem(r, c, std::make_unique<QTableWidgetItem>(text).release());
-        }
-    }
-    table.setUpdatesEnabled(true);
-}
-
-SpreadsheetGrid gridFromTableWidget(const QTableWidget& table) {
-    SpreadsheetGrid grid{table.rowCount(), table.columnCount()};
-    for (int r = 0; r < table.rowCount(); ++r) {
-        for (int c = 0; c < table.columnCount(); ++c) {
-            if (const QTableWidgetItem* item = table.item(r, c))
-                grid.setCell(r, c, item->text());
-        }
-    }
-    return grid;
 }
 
 } // namespace tulipax

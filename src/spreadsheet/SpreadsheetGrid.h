@@ -4,8 +4,6 @@
 
 #include <vector>
 
-class QTableWidget;
-
 namespace tulipax {
 
 // A rectangular block of text cells, addressed (row, column) from 0; what an import
@@ -33,10 +31,5 @@ private:
     int m_columns{0};
     std::vector<QString> m_cells;
 };
-
-// Shows the grid in a table widget: its row and column counts become the grid's.
-void fillTableWidget(const SpreadsheetGrid& grid, QTableWidget& table);
-// The table widget's cells as a grid of the same size (missing items read as empty).
-SpreadsheetGrid gridFromTableWidget(const QTableWidget& table);
 
 } // namespace tulipax

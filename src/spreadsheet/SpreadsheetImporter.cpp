@@ -10,11 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace tulipax {
 
@@ -53,27 +54,19 @@ QByteArray readWholeFile(const QString& path, std::int64_t maxBytes) {
     return bytes;
 }
 
+// A package names its kind in a short part of its own.
+constexpr std::int64_t kMimetypeBytes = 1024;
+
 void readPackage(const QByteArray& bytes, const ImportLimits& limits, GridBuilder& cells) {
     const ZipPackage package{bytes, limits.maxPartBytes};
-    if (OdsReader::recognises(QByteArray::fromStdString(package.read("mimetype").value_or("")))) {
+    const std::optional<std::string> mimetype = package.read("mimetype", kMimetypeBytes);
+    if (OdsReader::recognises(QByteArray::fromStdString(mimetype.value_or("")))) {
         package.checkDeclaredSizes();
         OdsReader::read(package, cells);
     } else if (XlsxReader::recognises(package))
         XlsxReader::read(package, cells);
     else
         throw SpreadsheetError{QStringLiteral("o arquivo compactado não contém uma planilha")};
-}
-
-// The binary format is read from a file; bytes that came from memory go through one.
-void readCompoundDocument(const QByteArray& bytes, const QString& path, GridBuilder& cells) {
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        XlsReader::read(path, cells);
-        return;
-    }
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        throw SpreadsheetError{QStringLiteral("sem espaço para uma cópia temporária")};
-    XlsReader::read(copy.fileName(), cells);
 }
 
 } // namespace
@@ -83,7 +76,7 @@ SpreadsheetImporter::SpreadsheetImporter(ImportLimits limits)
 
 SpreadsheetGrid SpreadsheetImporter::importFile(const QString& path) const {
     try {
-        return read(readWholeFile(path, m_limits.maxFileBytes), path);
+        return read(readWholeFile(path, m_limits.maxFileBytes));
     } catch (const SpreadsheetError& error) {
         throw SpreadsheetError{failure(path, error.message())};
     }
@@ -97,21 +90,21 @@ void SpreadsheetImporter::importInto(const QString& path, SpreadsheetGrid& grid)
 SpreadsheetGrid SpreadsheetImporter::importBytes(const QByteArray& bytes,
                                                  const QString& name) const {
     try {
-        return read(bytes, QString{});
+        return read(bytes);
     } catch (const SpreadsheetError& error) {
         throw SpreadsheetError{failure(name, error.message())};
     }
 }
 
-SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes, const QString& path) const {
-    GridBuilder cells{m_limits.maxCells};
+SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes) const {
+    GridBuilder cells{m_limits};
     try {
         if (bytes.isEmpty())
             throw SpreadsheetError{QStringLiteral("o arquivo está vazio")};
         if (isZip(bytes))
             readPackage(bytes, m_limits, cells);
         else if (isCompoundDocument(bytes))
-            readCompoundDocument(bytes, path, cells);
+            XlsReader::read(bytes, cells);
         else
             throw SpreadsheetError{
                 QStringLiteral("o formato do arquivo não é reconhecido (use .xlsx, .xls ou .ods)")};

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "spreadsheet/ImportLimits.h"
 #include "spreadsheet/SpreadsheetGrid.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <cstdint>
-
 namespace tulipax {
-
-// Bounds that keep a damaged or hostile file from exhausting the memory.
-struct ImportLimits {
-    std::int64_t maxCells{20'000'000}; // rows × columns of the resulting grid
-    std::int64_t maxFileBytes{512LL * 1024 * 1024};
-    std::int64_t maxPartBytes{1024LL * 1024 * 1024}; // one inflated part of a zip package
-};
 
 // Reads the first worksheet of a workbook (.xlsx/.xlsm, .ods or legacy .xls, told apart by
 // their content, not their name) into a grid of text: every row up to the last used one,
@@ -31,7 +23,7 @@ public:
     SpreadsheetGrid importBytes(const QByteArray& bytes, const QString& name) const;
 
 private:
-    SpreadsheetGrid read(const QByteArray& bytes, const QString& path) const;
+    SpreadsheetGrid read(const QByteArray& bytes) const;
 
     ImportLimits m_limits;
 };

@@ -19,6 +19,11 @@ namespace {
 
 using namespace std::string_view_literals;
 
+// The parts that only describe the workbook are small; a larger one is a crafted file.
+constexpr std::int64_t kStructurePartBytes = 32 * 1024 * 1024;
+// The count a workbook declares for its shared strings is only a hint.
+constexpr size_t kMostReservedStrings = 1'000'000;
+
 QString partName(std::string_view path) {
     return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
@@ -57,7 +62,7 @@ std::vector<Relationship> readRelationships(const ZipPackage& package, const std
     const std::string relsPath =
         folderOf(part) + "_rels/" + part.substr(folderOf(part).size()) + ".rels";
     std::vector<Relationship> result;
-    const std::optional<std::string> xml = package.read(relsPath);
+    const std::optional<std::string> xml = package.read(relsPath, kStructurePartBytes);
     if (!xml)
         return result;
     XmlScanner scanner{*xml};
@@ -96,7 +101,7 @@ std::string workbookPath(const ZipPackage& package) {
 WorkbookParts locateParts(const ZipPackage& package) {
     WorkbookParts parts;
     const std::string workbook = workbookPath(package);
-    const std::optional<std::string> xml = package.read(workbook);
+    const std::optional<std::string> xml = package.read(workbook, kStructurePartBytes);
     if (!xml)
         throw SpreadsheetError{QStringLiteral("a pasta de trabalho não foi encontrada no arquivo")};
     const std::vector<Relationship> rels = readRelationships(package, workbook);
@@ -143,61 +148,33 @@ QString readRichText(XmlScanner& scanner, std::string_view element) {
     return text;
 }
 
-std::vector<QString> readSharedStrings(const ZipPackage& package, const std::string& path) {
+// Each text is counted against the import's limits as it is read, so a part of millions
+// of tiny texts is refused long before it is all inflated.
+std::vector<QString> readSharedStrings(const ZipPackage& package, const std::string& path,
+                                       GridBuilder& cells) {
     std::vector<QString> strings;
-    const std::optional<std::string> xml = package.read(path);
-    if (!xml)
-        return strings;
-    XmlScanner scanner{*xml};
-    XmlTag tag;
-    while (scanner.next(tag)) {
-        if (tag.closing)
-            continue;
-        if (tag.name == "sst"sv) {
-            size_t count = 0;
-            const std::string_view unique = xmlAttribute(tag.attributes, "uniqueCount");
-            std::from_chars(unique.data(), unique.data() + unique.size(), count);
-            strings.reserve(std::min<size_t>(count, xml->size() / 8));
-        } else if (tag.name == "si"sv) {
-            strings.push_back(tag.selfClosing ? QString{} : readRichText(scanner, "si"));
+    package.readInPieces(path, "si", [&](std::string_view piece) {
+        XmlScanner scanner{piece};
+        XmlTag tag;
+        while (scanner.next(tag)) {
+            if (tag.closing)
+                continue;
+            if (tag.name == "sst"sv) {
+                size_t count = 0;
+                const std::string_view unique = xmlAttribute(tag.attributes, "uniqueCount");
+                std::from_chars(unique.data(), unique.data() + unique.size(), count);
+                strings.reserve(std::min<size_t>(count, kMostReservedStrings));
+            } else if (tag.name == "si"sv) {
+                strings.push_back(tag.selfClosing ? QString{} : readRichText(scanner, "si"));
+                cells.addShared(strings.back());
+            }
         }
-    }
+        return true;
+    });
     return strings;
 }
 
 // ---- Styles: which cell formats show a number as a date -------------------------------
-
-bool isBuiltInDateFormat(int id) {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) ||
-           (id >= 50 && id <= 58);
-}
-
-// A format code is a date or time when, outside quoted text, escapes and [colour] or
-// [locale] brackets, it has a day, month, year, hour or second placeholder.
-bool isDateFormatCode(const QString& code) {
-    bool quoted = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i].toLower();
-        if (c == u'"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype close = code.indexOf(u']', i);
-            const QString inner = code.mid(i + 1, close - i - 1).toLower();
-            if (!inner.isEmpty() && (inner[0] == u'h' || inner[0] == u'm' || inner[0] == u's'))
-                return true; // elapsed time such as [h]:mm
-            i = close < 0 ? code.size() : close;
-        } else if (c == u'd' || c == u'm' || c == u'y' || c == u'h' || c == u's') {
-            return true;
-        } else if (c == u';') {
-            return false; // the first section decides
-        }
-    }
-    return false;
-}
 
 int toInt(std::string_view text, int fallback = -1) {
     int value = fallback;
@@ -207,7 +184,7 @@ int toInt(std::string_view text, int fallback = -1) {
 
 std::vector<bool> readDateStyles(const ZipPackage& package, const std::string& path) {
     std::vector<bool> dateStyles;
-    const std::optional<std::string> xml = package.read(path);
+    const std::optional<std::string> xml = package.read(path, kStructurePartBytes);
     if (!xml)
         return dateStyles;
     std::vector<int> customDates;
@@ -218,11 +195,12 @@ std::vector<bool> readDateStyles(const ZipPackage& package, const std::string& p
         if (tag.name == "cellXfs"sv && !tag.selfClosing) {
             inCellXfs = !tag.closing;
         } else if (tag.name == "numFmt"sv && !tag.closing) {
-            if (isDateFormatCode(decodeXmlText(xmlAttribute(tag.attributes, "formatCode"))))
+            if (cell_text::isDateFormatCode(
+                    decodeXmlText(xmlAttribute(tag.attributes, "formatCode"))))
                 customDates.push_back(toInt(xmlAttribute(tag.attributes, "numFmtId")));
         } else if (inCellXfs && tag.name == "xf"sv && !tag.closing) {
             const int id = toInt(xmlAttribute(tag.attributes, "numFmtId"), 0);
-            dateStyles.push_back(isBuiltInDateFormat(id) ||
+            dateStyles.push_back(cell_text::isBuiltInDateFormat(id) ||
                                  std::find(customDates.begin(), customDates.end(), id) !=
                                      customDates.end());
         }
@@ -262,23 +240,6 @@ bool isPlainInteger(std::string_view text) {
     return true;
 }
 
-// ISO 8601 text of a cell of type "d", such as "2024-01-31T10:30:00".
-QString fromIsoDate(std::string_view raw) {
-    const QString text = decodeXmlText(raw);
-    const auto number = [&](qsizetype at, qsizetype length) {
-        return text.mid(at, length).toInt();
-    };
-    if (text.size() >= 10 && text[4] == u'-' && text[7] == u'-') {
-        const bool timed = text.size() >= 19 && text[10] == u'T';
-        return cell_text::fromDateTime(number(0, 4), number(5, 2), number(8, 2),
-                                       timed ? number(11, 2) : 0, timed ? number(14, 2) : 0,
-                                       timed ? number(17, 2) : 0);
-    }
-    if (text.size() >= 8 && text[2] == u':')
-        return cell_text::fromDateTime(0, 0, 0, number(0, 2), number(3, 2), number(6, 2));
-    return text;
-}
-
 class SheetReader final {
 public:
     SheetReader(const std::vector<QString>& strings, const std::vector<bool>& dateStyles,
@@ -288,9 +249,11 @@ public:
         , m_from1904{from1904}
         , m_cells{cells} {}
 
-    void read(std::string_view xml);
+    // The sheet part is read in pieces cut between rows.
+    void read(const ZipPackage& package, const std::string& path);
 
 private:
+    bool readPiece(std::string_view xml);
     void readCell(XmlScanner& scanner, const XmlTag& tag);
     QString valueText(std::string_view type, std::string_view raw, int style) const;
     QString numberText(std::string_view raw, int style) const;
@@ -303,20 +266,31 @@ private:
     mutable std::unordered_map<double, QString> m_dates;
     bool m_from1904;
     GridBuilder& m_cells;
+    bool m_inData{false};
+    bool m_finished{false};
     std::int64_t m_row{-1};
     std::int64_t m_column{-1};
 };
 
-void SheetReader::read(std::string_view xml) {
+void SheetReader::read(const ZipPackage& package, const std::string& path) {
+    if (!package.readInPieces(path, "row", [this](std::string_view xml) { return readPiece(xml); }))
+        throw SpreadsheetError{
+            QStringLiteral("a planilha %1 não foi encontrada no arquivo").arg(partName(path))};
+    if (!m_finished)
+        throw SpreadsheetError{QStringLiteral("o conteúdo da planilha está incompleto")};
+}
+
+bool SheetReader::readPiece(std::string_view xml) {
     XmlScanner scanner{xml};
     XmlTag tag;
-    bool inData = false;
     while (scanner.next(tag)) {
         if (tag.name == "sheetData"sv) {
-            if (tag.closing || tag.selfClosing)
-                return;
-            inData = true;
-        } else if (!inData || tag.closing) {
+            if (tag.closing || tag.selfClosing) {
+                m_finished = true;
+                return false;
+            }
+            m_inData = true;
+        } else if (!m_inData || tag.closing) {
             continue;
         } else if (tag.name == "row"sv) {
             const std::int64_t row = toInt(xmlAttribute(tag.attributes, "r"), 0);
@@ -326,7 +300,7 @@ void SheetReader::read(std::string_view xml) {
             readCell(scanner, tag);
         }
     }
-    throw SpreadsheetError{QStringLiteral("o conteúdo da planilha está incompleto")};
+    return true;
 }
 
 void SheetReader::readCell(XmlScanner& scanner, const XmlTag& cellTag) {
@@ -366,7 +340,7 @@ QString SheetReader::valueText(std::string_view type, std::string_view raw, int 
     if (type == "b"sv)
         return cell_text::fromBool(raw == "1"sv || raw == "true"sv);
     if (type == "d"sv)
-        return fromIsoDate(raw);
+        return cell_text::fromIsoText(decodeXmlText(raw));
     if (type.empty() || type == "n"sv)
         return numberText(raw, style);
     return decodeXmlText(raw); // formula text, errors, anything newer
@@ -401,15 +375,9 @@ bool XlsxReader::recognises(const ZipPackage& package) {
 
 void XlsxReader::read(const ZipPackage& package, GridBuilder& cells) {
     const WorkbookParts parts = locateParts(package);
-    const std::vector<QString> strings = readSharedStrings(package, parts.sharedStrings);
+    const std::vector<QString> strings = readSharedStrings(package, parts.sharedStrings, cells);
     const std::vector<bool> dateStyles = readDateStyles(package, parts.styles);
-    const std::optional<std::string> sheet = package.read(parts.sheet);
-    if (!sheet)
-        throw SpreadsheetError{QStringLiteral("a planilha %1 não foi encontrada no arquivo")
-                                   .arg(partName(parts.sheet))};
-    // A cell takes at least some twenty bytes of sheet text.
-    cells.reserve(static_cast<std::int64_t>(sheet->size() / 20));
-    SheetReader{strings, dateStyles, parts.from1904, cells}.read(*sheet);
+    SheetReader{strings, dateStyles, parts.from1904, cells}.read(package, parts.sheet);
 }
 
 } // namespace tulipax

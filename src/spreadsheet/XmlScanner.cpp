@@ -1,5 +1,6 @@
 #include "spreadsheet/XmlScanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -221,6 +222,13 @@ std::string_view XmlScanner::contentUntilEndTag() {
     }
     m_pos = m_xml.size();
     return m_xml.substr(start);
+}
+
+std::string_view XmlScanner::textUntilNextTag() {
+    const size_t start = m_pos;
+    const size_t end = std::min(m_xml.find('<', start), m_xml.size());
+    m_pos = end;
+    return m_xml.substr(start, end - start);
 }
 
 void XmlScanner::skipElement(std::string_view name) {

@@ -26,6 +26,8 @@ public:
     // After a start tag: the raw content up to its end tag, which is consumed. Nested
     // elements are passed over.
     std::string_view contentUntilEndTag();
+    // The raw character data from here up to the next markup, which is left for next().
+    std::string_view textUntilNextTag();
     // After a start tag: passes over everything up to the end tag of that name.
     void skipElement(std::string_view name);
 

@@ -1,13 +1,11 @@
 #include "spreadsheet/SpreadsheetGrid.h"
 
-#include <QTableWidget>
-
 #include <gtest/gtest.h>
 
 namespace tulipax {
 namespace {
 
-TEST(SpreadsheetGrid, ResizeKeepsWhatFitsAndTableWidgetRoundTrips) {
+TEST(SpreadsheetGrid, ResizeKeepsWhatFits) {
     SpreadsheetGrid grid{2, 3};
     grid.setCell(0, 0, QStringLiteral("Telefone"));
     grid.setCell(1, 2, QStringLiteral("Zé 😀"));
@@ -15,12 +13,6 @@ TEST(SpreadsheetGrid, ResizeKeepsWhatFitsAndTableWidgetRoundTrips) {
     EXPECT_EQ(grid.rowCount(), 4);
     EXPECT_EQ(grid.cell(1, 2), QStringLiteral("Zé 😀"));
     EXPECT_TRUE(grid.cell(9, 9).isEmpty());
-
-    QTableWidget table;
-    fillTableWidget(grid, table);
-    EXPECT_EQ(table.rowCount(), 4);
-    EXPECT_EQ(table.columnCount(), 3);
-    EXPECT_EQ(gridFromTableWidget(table), grid);
 
     grid.resize(2, 1);
     EXPECT_EQ(grid.cell(0, 0), QStringLiteral("Telefone"));

@@ -4,6 +4,7 @@
 #include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -216,6 +217,164 @@ TEST_F(SpreadsheetImporterTest, FailuresNameTheFileAndLeaveTheGridAsItWas) {
         EXPECT_EQ(grid, before) << c.name;
     }
     EXPECT_THROW(m_importer.importFile(path("nao-existe.xlsx")), SpreadsheetError);
+}
+
+// Workbooks saved by an office suite from fixtures/formulas.fods: a text formula, a numeric
+// one, a date one and a fraction, around three identical contact rows.
+TEST_F(SpreadsheetImporterTest, FormulaCellsGiveTheResultTheFileStores) {
+    const QStringList expected[] = {
+        {"Telefone", "Nome", "Rótulo", "Conta", "Data"},
+        {"5511999990001", "Ana", "5511999990001 - Ana", "42", "31/01/2024"},
+        {"5511988887777", "Bruno", "", "", ""},
+        {"5511988887777", "Bruno", "", "", ""},
+        {"5511988887777", "Bruno", "", "", ""},
+        {"5511977776666", "Carla", "0,25", "", ""},
+    };
+    for (const char* name : {"formulas.ods", "formulas.xls", "formulas.xlsx"}) {
+        const QString fixture = qEnvironmentVariable("TULIPAX_SOURCE_DIR") +
+                                "/tests/spreadsheet/fixtures/" + QString::fromUtf8(name);
+        const SpreadsheetGrid grid = m_importer.importFile(fixture);
+        EXPECT_EQ(grid.rowCount(), 6) << name;
+        EXPECT_EQ(grid.columnCount(), 5 + 10) << name;
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(grid.cell(r, c), expected[r][c]) << name << " " << r << "," << c;
+    }
+}
+
+// Saved by an office suite from fixtures/kinds.fods: a truth value, small numbers packed
+// one by one and in a run, a time, texts long enough to go on in continuation records
+// (one shared, one a formula's result), an error result and a truth result.
+TEST_F(SpreadsheetImporterTest, LegacyWorkbooksReadEveryKindOfCell) {
+    const SpreadsheetGrid grid = m_importer.importFile(qEnvironmentVariable("TULIPAX_SOURCE_DIR") +
+                                                       "/tests/spreadsheet/fixtures/kinds.xls");
+    const QStringList expected[] = {
+        {"VERDADEIRO", "7", "1,5", "12:30:00", "-3"},
+        {"1", "2", "3", "4", ""},
+        {QStringLiteral("Conceição 😀 ").repeated(700), "", "", "", ""},
+        {QStringLiteral("ab😀").repeated(3000), "#DIV/0!", "VERDADEIRO", "", ""},
+    };
+    EXPECT_EQ(grid.rowCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(grid.cell(r, c), expected[r][c]) << r << "," << c;
+}
+
+TEST_F(SpreadsheetImporterTest, OpenDocumentRepeatsAreExpandedAndTheFillerCostsNothing) {
+    const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>";
+    const std::string end = "</text:p></table:table-cell>";
+    const std::string rows =
+        "<table:table-header-rows><table:table-row>" + cell + "Telefone" + end + cell + "Nome" +
+        end +
+        "</table:table-row></table:table-header-rows>"
+        "<table:table-row table:number-rows-repeated=\"3\">"
+        "<table:table-cell office:value-type=\"float\" office:value=\"5511988887777\"/>" +
+        "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\">"
+        "<text:p>Bruno</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell "
+        "table:number-columns-repeated=\"16384\"/></table:table-row>"
+        "<table:table-row>" +
+        cell + "Carla" + end +
+        "<table:table-cell office:value-type=\"time\" office:time-value=\"PT36H05M00S\"/>"
+        "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+        "<table:table-cell office:value-type=\"percentage\" office:value=\"0.25\"/>"
+        "<table:table-cell><office:annotation><text:p>nota</text:p></office:annotation>"
+        "<text:p>Ana<text:s text:c=\"2\"/><text:span>Maria</text:span>\n   da Silva</text:p>"
+        "<text:p>linha<text:tab/>2</text:p></table:table-cell>"
+        "<table:covered-table-cell table:number-columns-repeated=\"3\"/>"
+        "<table:table-cell table:formula=\"of:=1/0\" office:value-type=\"string\" "
+        "office:string-value=\"\"><text:p>#DIV/0!</text:p></table:table-cell>"
+        "</table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1048569\"><table:table-cell "
+        "table:number-columns-repeated=\"1024\"/></table:table-row>";
+    const SpreadsheetGrid grid = m_importer.importBytes(zipOf(odsParts(rows)), "x");
+    EXPECT_EQ(grid.rowCount(), 7);
+    EXPECT_EQ(grid.columnCount(), 9 + 10);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(grid.cell(r, 0), QStringLiteral("5511988887777")) << r;
+        EXPECT_EQ(grid.cell(r, 1), QStringLiteral("Bruno")) << r;
+        EXPECT_EQ(grid.cell(r, 2), QStringLiteral("Bruno")) << r;
+    }
+    EXPECT_TRUE(grid.cell(4, 0).isEmpty());
+    const QStringList last = {
+        "Carla", "36:05:00", "VERDADEIRO", "0,25",   "Ana  Maria da Silva\nlinha\t2",
+        "",      "",         "",           "#DIV/0!"};
+    for (int c = 0; c < last.size(); ++c)
+        EXPECT_EQ(grid.cell(6, c), last[c]) << c;
+}
+
+// The tail of a sheet part: a row of one cell whose text is `text`.
+std::string xlsxInlineRow(int row, const std::string& text) {
+    return "<x:row r=\"" + std::to_string(row) + "\"><x:c t=\"inlineStr\"><x:is><x:t>" + text +
+           "</x:t></x:is></x:c></x:row>";
+}
+
+// The .xls fixture with its last number moved to the last cell a sheet of that format has.
+QByteArray xlsWithACellAtTheFarCorner() {
+    QFile fixture{qEnvironmentVariable("TULIPAX_SOURCE_DIR") +
+                  "/tests/spreadsheet/fixtures/formulas.xls"};
+    if (!fixture.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = fixture.readAll();
+    // A NUMBER record (0x0203, 14 bytes) in row 6, column A.
+    const qsizetype at = bytes.indexOf(QByteArray{"\x03\x02\x0E\x00\x05\x00\x00\x00", 8});
+    if (at < 0)
+        return {};
+    bytes.replace(at + 4, 4, QByteArray{"\xFF\xFF\xFF\x00", 4});
+    return bytes;
+}
+
+TEST_F(SpreadsheetImporterTest, HostileFilesAreRefusedWhileTheyAreRead) {
+    ImportLimits small;
+    small.maxValues = 1000;
+    small.maxTextChars = 20000;
+    small.maxCellChars = 100;
+    std::string tinyStrings, manyTexts;
+    for (int i = 0; i < 1500; ++i)
+        tinyStrings += "<si><t>" + std::to_string(i) + "</t></si>";
+    for (int i = 1; i <= 300; ++i)
+        manyTexts += xlsxInlineRow(i, std::string(90, 'x'));
+    const std::string repeatedRows =
+        "<table:table-row table:number-rows-repeated=\"1000000\"><table:table-cell "
+        "table:number-columns-repeated=\"10\" office:value-type=\"float\" office:value=\"1\"/>"
+        "</table:table-row>";
+    const std::string spaces =
+        "<table:table-row><table:table-cell><text:p>a<text:s "
+        "text:c=\"999999999\"/></text:p></table:table-cell></table:table-row>";
+    const struct {
+        const char* name;
+        ImportLimits limits;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"textos-minusculos.xlsx", small, zipOf(xlsxParts("", tinyStrings)), "1000 células"},
+        {"textos-longos.xlsx", small, zipOf(xlsxParts(manyTexts)), "20000 caracteres"},
+        {"celula-longa.xlsx", small, zipOf(xlsxParts(xlsxInlineRow(1, std::string(101, 'x')))),
+         "passa de 100 caracteres"},
+        {"mensagem-longa.xlsx",
+         {},
+         zipOf(xlsxParts("", "<si><t>" + std::string(65537, 'x') + "</t></si>")),
+         "passa de 65536 caracteres"},
+        {"celula-sem-fim.xlsx",
+         {},
+         zipOf(xlsxParts(xlsxInlineRow(1, std::string(17 * 1024 * 1024, 'x')))),
+         "16 MB"},
+        {"linhas-repetidas.ods", small, zipOf(odsParts(repeatedRows)), "1000 células"},
+        {"linhas-repetidas-limite.ods", {}, zipOf(odsParts(repeatedRows)), "grande demais"},
+        {"espacos.ods", small, zipOf(odsParts(spaces)), "passa de 100 caracteres"},
+        {"canto-extremo.xls", {}, xlsWithACellAtTheFarCorner(), "65536 linhas × 266 colunas"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SpreadsheetImporter{c.limits}.importBytes(c.bytes, QString::fromUtf8(c.name));
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const SpreadsheetError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("grande demais")))
+                << c.name << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason)))
+                << c.name << ": " << error.message().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
-// Throughput of the console pipeline: envelope, payload parse, typed mapping and dispatch.
+// Throughput of the console pipeline: envelope, payload parse, typed mapping and dispatch;
+// and, on the same lines in the same run, the limit: bare simdjson making the same parses
+// (envelope, payload text, the sent message's own JSON text) and nothing else.
 // Usage: console_pipeline_bench <folder>. Writes the generated lines to <folder>/big.txt and
 // <folder>/small.txt (one line each row) so a peer parser can time the same input.
 #include "engine/protocol/ConsoleProtocol.h"
+
+#include <simdjson.h>
 
 #include <QFile>
 #include <QString>
@@ -18,20 +22,13 @@ using namespace tulipax;
 // Touches what a handler would read, so the mapping cannot be skipped.
 class CountingEngine final : public EngineNotifications {
 public:
-    void notify(TTypeHeader, const QString& value, TClassPadrao* result) override {
-        seen += value.size();
-        if (auto* chats = dynamic_cast<TChatList*>(result)) {
-            for (const auto& chat : chats->Result)
-                seen += chat->Messages.size() + chat->Id.size();
-        } else if (auto* sent = dynamic_cast<TResponsesendTextMessage*>(result)) {
-            seen += sent->SeuID.size() + sent->Telefone.size();
-        }
+    void unreadMessages(TChatList& chats) override {
+        for (const auto& chat : chats.Result)
+            seen += chat->Messages.size() + chat->Id.size();
     }
-    void allContacts(TRetornoAllContacts&) override {}
-    void groupInviteLink(const QString&) override {}
-    void qrCode(TTypeHeader, const QString&) override {}
-    void hideQrCode() override {}
-    void connectionLost() override {}
+    void sentTextMessageEx(TResponsesendTextMessage& sent) override {
+        seen += sent.SeuID.size() + sent.Telefone.size();
+    }
     void error(const QString&, const QString&) override { ++seen; }
     std::size_t seen{};
 };
@@ -73,8 +70,11 @@ std::string message(int chat, int index) {
 std::string chat(int index) {
     const std::string number = std::string{"55119"} + std::to_string(80000000 + index);
     std::string messages;
-    for (int m = 0; m < 3; ++m)
-        messages += (m ? std::string{","} : std::string{}) + message(index, m);
+    for (int m = 0; m < 3; ++m) {
+        if (m)
+            messages += ',';
+        messages += message(index, m);
+    }
     return R"({"id":")" + number +
            R"(@c.us","pendingMsgs":false,"lastReceivedKey":{"fromMe":false,"remote":")" + number +
            R"(@c.us","id":"3EB0ABCDEF","_serialized":"false_)" + number +
@@ -88,8 +88,11 @@ std::string chat(int index) {
 
 std::string unreadLine() {
     std::string chats;
-    for (int c = 0; c < 200; ++c)
-        chats += (c ? std::string{","} : std::string{}) + chat(c);
+    for (int c = 0; c < 200; ++c) {
+        if (c)
+            chats += ',';
+        chats += chat(c);
+    }
     return R"({"name":"getUnreadMessages","result":")" + quoted(R"({"result":[)" + chats + "]}") +
            R"("})";
 }
@@ -117,6 +120,42 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// The parses the pipeline cannot avoid, with one reused parser per nesting level.
+class BareParses final {
+public:
+    // Returns something that depends on every parse, so none can be skipped.
+    std::size_t parse(std::string_view line) {
+        simdjson::dom::element envelope;
+        std::string_view payload;
+        if (m_envelope.parse(line).get(envelope) != simdjson::SUCCESS ||
+            envelope["result"].get_string().get(payload) != simdjson::SUCCESS)
+            return 0;
+        simdjson::dom::element answer;
+        if (m_payload.parse(payload).get(answer) != simdjson::SUCCESS)
+            return 1;
+        std::string_view message;
+        if (answer.at_pointer("/result/jsonMessage").get_string().get(message) != simdjson::SUCCESS)
+            return payload.size();
+        simdjson::dom::element sent;
+        return m_message.parse(message).get(sent) == simdjson::SUCCESS ? message.size() : 2;
+    }
+
+private:
+    simdjson::dom::parser m_envelope;
+    simdjson::dom::parser m_payload;
+    simdjson::dom::parser m_message;
+};
+
+// Seconds per round of `work`, after three rounds to warm up.
+template <class Work> double perRound(int rounds, Work work) {
+    for (int i = 0; i < 3; ++i)
+        work();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        work();
+    return seconds(std::chrono::steady_clock::now() - start) / rounds;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,35 +170,28 @@ int main(int argc, char** argv) {
     CountingEngine engine;
     QueryMarks marks;
     ConsoleProtocol protocol{engine, marks};
-    for (int i = 0; i < 3; ++i)
-        protocol.process(big);
-
     const int bigRounds = 100;
-    const auto bigStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < bigRounds; ++i)
-        protocol.process(big);
-    const double bigTime = seconds(std::chrono::steady_clock::now() - bigStart);
-
-    std::size_t smallBytes = 0;
-    for (const std::string& line : small)
-        smallBytes += line.size() + 1;
     const int smallRounds = 5;
-    const auto smallStart = std::chrono::steady_clock::now();
-    for (int r = 0; r < smallRounds; ++r) {
+    const double oursBig = perRound(bigRounds, [&] { protocol.process(big); });
+    const double oursSmall = perRound(smallRounds, [&] {
         for (const std::string& line : small)
             protocol.process(line);
-    }
-    const double smallTime = seconds(std::chrono::steady_clock::now() - smallStart);
+    });
+
+    BareParses bare;
+    std::size_t sink = 0;
+    const double limitBig = perRound(bigRounds, [&] { sink += bare.parse(big); });
+    const double limitSmall = perRound(smallRounds, [&] {
+        for (const std::string& line : small)
+            sink += bare.parse(line);
+    });
 
     const double mb = 1024.0 * 1024.0;
-    const double bigBytes = double(big.size()) * bigRounds;
-    const double smallTotal = double(smallBytes) * smallRounds;
-    std::printf("big line: %.2f MB, %.1f MB/s, %.0f lines/s\n", double(big.size()) / mb,
-                bigBytes / mb / bigTime, bigRounds / bigTime);
-    std::printf("small answers: %.1f MB/s, %.0f lines/s\n", smallTotal / mb / smallTime,
-                10000.0 * smallRounds / smallTime);
-    std::printf("ours_mbps %.3f\n", (bigBytes + smallTotal) / mb / (bigTime + smallTime));
-    std::printf("ours_big_seconds_per_round %.9f\nours_small_seconds_per_round %.9f\n",
-                bigTime / bigRounds, smallTime / smallRounds);
-    return engine.seen == 0 ? 1 : 0;
+    std::printf("big line (%.2f MB): ours %.1f MB/s, simdjson %.1f MB/s\n", double(big.size()) / mb,
+                double(big.size()) / mb / oursBig, double(big.size()) / mb / limitBig);
+    std::printf("small answers (%zu lines): ours %.0f lines/s, simdjson %.0f lines/s\n",
+                small.size(), double(small.size()) / oursSmall, double(small.size()) / limitSmall);
+    std::printf("ours_big %.9f\nours_small %.9f\nlimit_big %.9f\nlimit_small %.9f\n", oursBig,
+                oursSmall, limitBig, limitSmall);
+    return engine.seen == 0 || sink == 0 ? 1 : 0;
 }

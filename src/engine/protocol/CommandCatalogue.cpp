@@ -14,15 +14,161 @@
 #include <QStringList>
 #include <QThread>
 
+#include <array>
+#include <vector>
+
 namespace tulipax {
+namespace commands {
+
+// Queued with the random pause, queued without it, or run at once on the caller's thread.
+enum class Run { Delayed, Queued, Immediate };
+// Run the snippet now, or after the current event handler has returned.
+enum class Exec { Now, Deferred };
+// Host steps around the snippet: mark the chat read first; and, for the sends that take a
+// step ("etapa"), mark it read again and delete the conversation afterwards.
+enum class Host { Plain, MarkRead, MarkReadDeleteOnStep };
+// How an argument enters the snippet: a text inside a quoted string, the body of an object
+// literal (options), code as given, file data, or a duration in milliseconds.
+enum class As { Text, Options, Raw, Data, Duration };
+// What an argument must be before anything is sent: a number that completes to a chat id,
+// something not blank, or both (not blank first).
+enum class Check { None, Number, Content, ContentNumber };
+
+// One argument of an operation. A slot without a placeholder is only checked.
+struct Slot {
+    const char* placeholder{};
+    As as{As::Text};
+    Check check{Check::None};
+};
+
+struct Operation {
+    const char* templ;
+    Run run;
+    Exec exec;
+    Host host;
+    std::array<Slot, 6> parameters;
+    bool loggedToGeneral{};
+};
+
 namespace {
 
-namespace T = ScriptText;
-
-// Text values inside double-quoted strings of a snippet.
-QString q(const QString& text) {
-    return T::escapeText(text);
+constexpr Slot number(const char* placeholder) {
+    return {placeholder, As::Text, Check::Number};
 }
+constexpr Slot text(const char* placeholder, Check check = Check::None) {
+    return {placeholder, As::Text, check};
+}
+constexpr Slot options(const char* placeholder, Check check = Check::None) {
+    return {placeholder, As::Options, check};
+}
+constexpr Slot raw(const char* placeholder, Check check = Check::None) {
+    return {placeholder, As::Raw, check};
+}
+constexpr Slot data(const char* placeholder, Check check = Check::None) {
+    return {placeholder, As::Data, check};
+}
+constexpr Slot required(const char* placeholder, As as = As::Text) {
+    return {placeholder, as, Check::Content};
+}
+// An argument that must not be blank but that the template does not use.
+constexpr Slot unusedRequired() {
+    return {nullptr, As::Raw, Check::Content};
+}
+
+constexpr auto Delayed = Run::Delayed;
+constexpr auto Queued = Run::Queued;
+constexpr auto Immediate = Run::Immediate;
+constexpr auto Now = Exec::Now;
+constexpr auto Def = Exec::Deferred;
+constexpr auto Plain = Host::Plain;
+constexpr auto R = Host::MarkRead;
+constexpr auto RD = Host::MarkReadDeleteOnStep;
+
+} // namespace
+
+// The catalogue: one row per operation. Parameters are listed in the order their checks run,
+// which is also the order in which the operation's method passes its arguments.
+namespace row {
+// clang-format off
+// Sending.
+constexpr Operation SendTextMessageEx{R"(window.WAPI.sendTextMessage2Ex("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>},"<#MSG_SEUID#>");)", Delayed, Now, R, {number("MSG_PHONE"), required("MSG_CONTENT"), options("MSG_OPTIONS"), text("MSG_SEUID")}};
+constexpr Operation SendTextMessage{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendTextMessage2("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>});)", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_CONTENT"), options("MSG_OPTIONS")}};
+constexpr Operation SendRawMessage{R"(WPP.chat.sendRawMessage("<#MSG_PHONE#>","<#MSG_RAW#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_RAW"), raw("MSG_OPTIONS")}};
+constexpr Operation Send{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendMessageToID("<#MSG_PHONE#>","<#MSG_CORPO#>"))", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_CORPO")}};
+constexpr Operation SendFileMessage{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendFileMessage2("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_CONTENT", As::Data), raw("MSG_OPTIONS")}, true};
+constexpr Operation SendFileMessageEx{R"(window.WAPI.sendFileMessage2Ex("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>},"<#MSG_SEUID#>" );)", Delayed, Now, R, {number("MSG_PHONE"), data("MSG_CONTENT"), options("MSG_OPTIONS"), text("MSG_SEUID")}, true};
+constexpr Operation SendBase64{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendImage("<#MSG_BASE64#>","<#MSG_PHONE#>", "<#MSG_NOMEARQUIVO#>", "<#MSG_CORPO#>"))", Delayed, Now, R, {number("MSG_PHONE"), required("MSG_BASE64", As::Data), text("MSG_NOMEARQUIVO"), text("MSG_CORPO")}};
+constexpr Operation SendButtons{R"(window.WAPI.sendTextMessage2("<#MSG_PHONE#>","<#MSG_TITLE#>",{<#MSG_BUTTONS#>});)", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_TITLE"), options("MSG_BUTTONS")}};
+constexpr Operation SendListMenu{R"(window.WAPI.sendListMenu("<#MSG_PHONE#>","<#MSG_TITLE#>","<#MSG_SUBTITLE#>","<#MSG_DESCRIPTION#>","<#MSG_BUTTONTEXT#>",<#MSG_MENU#>);)", Delayed, Now, RD, {number("MSG_PHONE"), required("MSG_TITLE"), text("MSG_SUBTITLE"), text("MSG_DESCRIPTION"), text("MSG_BUTTONTEXT"), raw("MSG_MENU")}};
+constexpr Operation SendListMessage{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendListMessage2("<#MSG_PHONE#>",{<#MSG_MENU#>} );)", Delayed, Now, RD, {number("MSG_PHONE"), unusedRequired(), raw("MSG_MENU")}};
+constexpr Operation SendListMessageEx{R"(window.WAPI.sendListMessage2Ex("<#MSG_PHONE#>",{<#MSG_MENU#>} );)", Delayed, Now, R, {number("MSG_PHONE"), unusedRequired(), options("MSG_MENU")}};
+constexpr Operation SendContact{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");WPP.chat.sendVCardContactMessage("<#MSG_PHONE_DEST#>", "<#MSG_PHONE#>", {} ))", Delayed, Now, Plain, {number("MSG_PHONE_DEST"), required("MSG_PHONE")}};
+// The message rides as the preview's description, a string: callers pass text, never code.
+constexpr Operation SendLinkPreview{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendTextMessage2("<#MSG_PHONE#>", "<#MSG_LINK#>", {linkPreview: {description: "<#MSG_CORPO#>"}} );)", Delayed, Now, R, {number("MSG_PHONE"), required("MSG_CORPO"), required("MSG_LINK")}};
+constexpr Operation SendLocation{R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");window.WAPI.sendLocation("<#MSG_PHONE#>", "<#MSG_LAT#>", "<#MSG_LNG#>", "<#MSG_CORPO#>"))", Delayed, Now, R, {number("MSG_PHONE"), required("MSG_CORPO"), required("MSG_LAT"), required("MSG_LNG")}};
+constexpr Operation SendLocationMessage{R"(WPP.chat.sendLocationMessage("<#MSG_PHONE#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, RD, {number("MSG_PHONE"), raw("MSG_OPTIONS", Check::Content)}};
+constexpr Operation SendReactionMessage{R"(WPP.chat.sendReactionToMessage("<#MSG_UNIQUE_ID#>", <#MSG_REACTION#>);)", Delayed, Now, Plain, {text("MSG_UNIQUE_ID"), raw("MSG_REACTION")}};
+constexpr Operation markIsComposing{R"(WPP.chat.markIsComposing("<#MSG_PHONE#>", <#MSG_DURATION#>);)", Delayed, Now, Plain, {number("MSG_PHONE"), required("MSG_DURATION", As::Duration)}};
+constexpr Operation markmarkIsRecording{R"(WPP.chat.markIsRecording("<#MSG_PHONE#>", <#MSG_DURATION#>);)", Delayed, Now, Plain, {number("MSG_PHONE"), required("MSG_DURATION", As::Duration)}};
+constexpr Operation sendTextStatus{R"(WPP.status.sendTextStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, Plain, {text("MSG_CONTENT"), raw("MSG_OPTIONS")}};
+constexpr Operation sendImageStatus{R"(WPP.status.sendImageStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, Plain, {data("MSG_CONTENT"), raw("MSG_OPTIONS")}};
+constexpr Operation sendVideoStatus{R"(WPP.status.sendVideoStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, Plain, {data("MSG_CONTENT"), raw("MSG_OPTIONS")}};
+constexpr Operation sendRawStatus{R"(WPP.status.sendRawStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", Delayed, Now, Plain, {text("MSG_CONTENT"), raw("MSG_OPTIONS")}};
+// Reading and queries.
+constexpr Operation GetUnReadMessages{R"(window.WAPI.getUnreadMessages(includeMe="True", includeNotifications="True", use_unread_count="True");)", Delayed, Def, Plain, {}};
+constexpr Operation GetAllGroups{"window.WAPI.getAllGroups();", Immediate, Def, Plain, {}};
+constexpr Operation getMessage{R"(window.WAPI.getMessages("<#MSG_PHONE#>",{<#MSG_OPTIONS#>} ); )", Queued, Now, Plain, {number("MSG_PHONE"), raw("MSG_OPTIONS")}};
+constexpr Operation getMessageById{R"(window.WAPI.getMessageById2("<#MSGKEY#>");)", Delayed, Def, Plain, {text("MSGKEY")}};
+constexpr Operation CheckIsValidNumber{R"(window.WAPI.isValidNumber("<#MSG_PHONE#>").then(result => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(result))).catch(error => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(error)));)", Queued, Def, Plain, {number("MSG_PHONE")}};
+constexpr Operation NewCheckIsValidNumber{R"(window.WAPI.checkNumberStatus("<#PHONE#>");)", Queued, Def, Plain, {number("PHONE")}};
+constexpr Operation CheckNumberExists{R"(window.WAPI.CheckNumberExists("<#MSG_PHONE#>");)", Queued, Def, Plain, {number("MSG_PHONE")}};
+constexpr Operation getLastSeen{R"(window.WAPI.getLastSeen("<#MSG_PHONE#>");)", Queued, Def, Plain, {number("MSG_PHONE")}};
+constexpr Operation GetBatteryStatus{"window.WAPI.getBatteryLevel();", Immediate, Def, Plain, {}};
+constexpr Operation GetMe{"window.WAPI.getMe();", Immediate, Now, Plain, {}};
+constexpr Operation GetStatusContact{R"(window.WAPI.getStatus("<#PHONE#>");)", Immediate, Now, Plain, {number("PHONE")}};
+constexpr Operation getProfilePicThumb{R"(window.WAPI.teste("<#PROFILE_PICTHUMB_URL#>");)", Immediate, Def, Plain, {text("PROFILE_PICTHUMB_URL")}};
+constexpr Operation CheckIsConnected{"window.WAPI.isConnected();", Immediate, Def, Plain, {}};
+constexpr Operation CheckDelivered{"window.WAPI.getDelivered();", Delayed, Def, Plain, {}};
+constexpr Operation isBeta{"window.WAPI.isBeta();", Immediate, Def, Plain, {}};
+constexpr Operation GetProductCatalog{"window.WAPI.ProductCatalog();", Immediate, Def, Plain, {}};
+// Chats, groups and profile.
+constexpr Operation ArquivarChat{R"(WPP.chat.archive("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation DesarquivarChat{R"(WPP.chat.unarchive("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation ArquivarTodosOsChats{"archiveAllChats()", Queued, Now, Plain, {}};
+constexpr Operation DeletarTodosOsChats{"deleteAllChats()", Delayed, Now, Plain, {}};
+constexpr Operation FixarChat{R"(WPP.chat.pin("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation DesfixarChat{R"(WPP.chat.unpin("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation BloquearContato{R"(WPP.blocklist.blockContact("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation DesbloquearContato{R"(WPP.blocklist.unblockContact("<#CTT_NAME#>");)", Queued, Now, Plain, {text("CTT_NAME", Check::ContentNumber)}};
+constexpr Operation CleanALLChat{R"(WPP.chat.clear("<#PHONE#>");)", Immediate, Now, Plain, {number("PHONE")}};
+constexpr Operation createGroup{R"(WPP.group.create("<#GROUP_NAME#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)", Delayed, Now, Plain, {required("GROUP_NAME"), number("PARTICIPANT_NUMBER")}};
+constexpr Operation GroupAddParticipant{R"(WPP.group.addParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupParticipantIDs("<#GROUP_ID#>"); }, 3000);)", Queued, Now, Plain, {text("GROUP_ID"), number("PARTICIPANT_NUMBER")}};
+constexpr Operation GroupRemoveParticipant{R"(WPP.group.removeParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupParticipantIDs("<#GROUP_ID#>"); }, 3000);)", Queued, Now, Plain, {text("GROUP_ID"), number("PARTICIPANT_NUMBER")}};
+constexpr Operation GroupPromoteParticipant{R"(WPP.group.promoteParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupAdmins("<#GROUP_ID#>"); }, 3000);)", Queued, Now, Plain, {text("GROUP_ID"), number("PARTICIPANT_NUMBER")}};
+constexpr Operation GroupDemoteParticipant{R"(WPP.group.demoteParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupAdmins("<#GROUP_ID#>"); }, 3000);)", Queued, Now, Plain, {text("GROUP_ID"), number("PARTICIPANT_NUMBER")}};
+constexpr Operation GroupLeave{R"(window.WAPI.leaveGroup("<#GROUP_ID#>");)", Queued, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation GroupDelete{R"(window.WAPI.deleteConversation("<#GROUP_ID#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)", Queued, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation GroupJoinViaLink{R"(window.WAPI.joinGroupViaLink("<#GROUP_LINK#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)", Queued, Now, Plain, {required("GROUP_LINK")}};
+constexpr Operation GroupMsgAdminOnly{R"(WPP.group.setProperty("<#GROUP_ID#>", 'announcement', true);)", Queued, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation GroupMsgAll{R"(WPP.group.setProperty("<#GROUP_ID#>", 'announcement', false);)", Queued, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation GroupCreatePool{R"(WPP.chat.sendCreatePollMessage("<#GROUP_ID#>","<#MSG_CONTENT#>",<#POOL_OPTIONS#>);)", Queued, Now, Plain, {text("GROUP_ID"), text("MSG_CONTENT"), raw("POOL_OPTIONS")}};
+constexpr Operation GetGroupInviteLink{R"(window.WAPI.getGroupInviteLink("<#GROUP_ID#>");)", Immediate, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation GroupRemoveInviteLink{R"(window.WAPI.revokeGroupInviteLink("<#GROUP_ID#>");)", Queued, Now, Plain, {required("GROUP_ID")}};
+constexpr Operation SetGroupPicture{R"(WPP.group.setIcon("<#GROUP_ID#>","<#BASE_64#>");)", Immediate, Def, Plain, {text("GROUP_ID"), data("BASE_64")}};
+constexpr Operation SetProfileName{R"(window.WAPI.setMyName("<#NEW_NAME#>");)", Immediate, Now, Plain, {text("NEW_NAME")}};
+constexpr Operation SetStatus{R"(window.WAPI.setMyStatus("<#NEW_STATUS#>");)", Immediate, Now, Plain, {text("NEW_STATUS")}};
+constexpr Operation SetProfilePicture{R"(WPP.profile.setMyProfilePicture("<#BASE_64#>"))", Immediate, Now, Plain, {data("BASE_64")}};
+constexpr Operation rejectCall{R"(WPP.call.rejectCall("<#MSG_ID#>");)", Delayed, Now, Plain, {text("MSG_ID")}};
+constexpr Operation setKeepAlive{"WPP.conn.setKeepAlive(<#ATIVO#>);", Delayed, Now, Plain, {raw("ATIVO")}};
+constexpr Operation Logout{"localStorage.clear(); location.reload();", Queued, Now, Plain, {}};
+// clang-format on
+} // namespace row
+} // namespace commands
+
+namespace {
+
+using namespace commands;
+namespace T = ScriptText;
 
 QString tpl(const char* text) {
     return QString::fromUtf8(text);
@@ -30,42 +176,60 @@ QString tpl(const char* text) {
 
 const char* const markReadTemplate = R"(WPP.chat.markIsRead("<#MSG_PHONE#>");)";
 const char* const deleteTemplate = R"(window.WAPI.deleteConversation("<#MSG_PHONE#>"))";
-const char* const composing = R"(Store.WapQuery.sendChatstateComposing("<#MSG_PHONE#>");)";
 
 QString markRead(const QString& phone) {
-    return T::fill(tpl(markReadTemplate), {{"MSG_PHONE", q(phone)}});
+    return T::fill(tpl(markReadTemplate), {{"MSG_PHONE", T::escapeText(phone)}});
 }
 
 QString deleteChat(const QString& phone) {
-    return T::fill(tpl(deleteTemplate), {{"MSG_PHONE", q(phone)}});
-}
-
-// Options of a file sent by the file form, chosen by its extension.
-QString fileOptions(const QString& extension, const QString& fileName, const QString& message,
-                    bool sticker) {
-    static const QStringList videos{"mpeg", "avi", "mpg", "mp4"};
-    QString options = QStringLiteral("createChat: true, ");
-    if (extension == QLatin1String{"mp3"})
-        return options + QStringLiteral(R"(type: "audio", )") + QStringLiteral("isPtt: true");
-    if (videos.contains(extension))
-        return options + QStringLiteral(R"(type: "video" )");
-    if (!T::isImageExtension(extension)) {
-        return options + QStringLiteral(R"(  type: "document", )") +
-               QStringLiteral(R"(  caption: ")") + q(message) + QStringLiteral(R"(",  )") +
-               QStringLiteral(R"(  filename: ")") + q(QFileInfo{fileName}.fileName()) +
-               QStringLiteral(R"(", )") + QStringLiteral(R"(  mimetype: "application/)") +
-               q(extension) + u'"';
-    }
-    if (sticker)
-        return options + QStringLiteral(R"(  type: "sticker" )");
-    return options + QStringLiteral(R"(  type: "image", )") + QStringLiteral(R"(  caption: ")") +
-           q(message) + QStringLiteral(R"("  )");
+    return T::fill(tpl(deleteTemplate), {{"MSG_PHONE", T::escapeText(phone)}});
 }
 
 QString durationText(const QString& duration) {
     bool ok = false;
     const int value = duration.trimmed().toInt(&ok);
     return ok ? QString::number(value) : QStringLiteral("5000");
+}
+
+QString encoded(As as, const QString& value) {
+    switch (as) {
+    case As::Text:
+        return T::escapeText(value);
+    case As::Options:
+        return T::escapeOptions(value);
+    case As::Raw:
+        return value;
+    case As::Data:
+        return T::escapeText(T::joinBase64(value));
+    case As::Duration:
+        return durationText(value);
+    }
+    return {};
+}
+
+// Options of a file sent by the file form, chosen by its extension cut to five characters;
+// the caption keeps its line breaks as the options escaping gives them.
+QString fileOptions(const QString& fileName, const QString& message, bool sticker) {
+    static const QStringList videos{"mpeg", "avi", "mpg", "mp4"};
+    const QString extension = T::extensionOf(fileName, T::kOptionsExtensionLength);
+    const QString options = QStringLiteral("createChat: true, ");
+    if (extension == QLatin1String{"mp3"})
+        return options + QStringLiteral(R"(type: "audio", )") + QStringLiteral("isPtt: true");
+    if (videos.contains(extension))
+        return options + QStringLiteral(R"(type: "video" )");
+    const QString caption = T::escapeCaption(message);
+    if (!T::isImageExtension(extension)) {
+        const QString mimeType = T::extensionOf(fileName, T::kDataExtensionLength);
+        return options + QStringLiteral(R"(  type: "document", )") +
+               QStringLiteral(R"(  caption: ")") + caption + QStringLiteral(R"(",  )") +
+               QStringLiteral(R"(  filename: ")") + T::escapeText(QFileInfo{fileName}.fileName()) +
+               QStringLiteral(R"(", )") + QStringLiteral(R"(  mimetype: "application/)") +
+               T::escapeText(mimeType) + u'"';
+    }
+    if (sticker)
+        return options + QStringLiteral(R"(  type: "sticker" )");
+    return options + QStringLiteral(R"(  type: "image", )") + QStringLiteral(R"(  caption: ")") +
+           caption + QStringLiteral(R"("  )");
 }
 
 } // namespace
@@ -101,6 +265,46 @@ bool CommandCatalogue::available() const {
     return !m_terminating && m_host.load() != nullptr;
 }
 
+void CommandCatalogue::perform(const Operation& operation, std::initializer_list<QString> arguments,
+                               const QString& etapa) {
+    Q_ASSERT(arguments.size() <= operation.parameters.size());
+    if (!available())
+        return;
+    std::vector<T::Value> values;
+    QString phone;
+    auto slot = operation.parameters.begin();
+    for (const QString& argument : arguments) {
+        const std::optional<QString> value = checked(*slot, argument, phone);
+        if (!value)
+            return;
+        if (slot->placeholder)
+            values.emplace_back(slot->placeholder, encoded(slot->as, *value));
+        ++slot;
+    }
+    Snippet snippet{{T::fill(tpl(operation.templ), values)}, operation.exec == Exec::Now};
+    if (operation.host != Host::Plain)
+        snippet.markReadPhone = phone;
+    if (operation.host == Host::MarkReadDeleteOnStep && !etapa.isEmpty())
+        snippet.deletePhone = phone;
+    snippet.logGeneral = operation.loggedToGeneral;
+    submit(operation.run, std::move(snippet));
+}
+
+std::optional<QString> CommandCatalogue::checked(const Slot& slot, const QString& value,
+                                                 QString& phone) {
+    // A blank argument is reported with the chat id when one was checked before it.
+    const QString extra = phone.isEmpty() ? value : phone;
+    const bool needsContent = slot.check == Check::Content || slot.check == Check::ContentNumber;
+    if (needsContent && !hasContent(value, extra))
+        return std::nullopt;
+    if (slot.check != Check::Number && slot.check != Check::ContentNumber)
+        return value;
+    const std::optional<QString> id = checkedNumber(value);
+    if (id && phone.isEmpty())
+        phone = *id;
+    return id;
+}
+
 std::optional<QString> CommandCatalogue::checkedNumber(const QString& number) {
     const QString id = m_numbers.FormatIn(number);
     if (!id.contains(u'@')) {
@@ -108,17 +312,6 @@ std::optional<QString> CommandCatalogue::checkedNumber(const QString& number) {
         return std::nullopt;
     }
     return id;
-}
-
-// The queries that take one number: checked and completed first, then queued.
-void CommandCatalogue::numberQuery(const char* templ, const char* placeholder,
-                                   const QString& number) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(number);
-    if (!phone)
-        return;
-    submit(Run::Queued, {{T::fill(tpl(templ), {{placeholder, q(*phone)}})}, false});
 }
 
 // A list query runs once at a time: its mark stays set until the answer arrives, and a
@@ -137,17 +330,6 @@ void CommandCatalogue::markedQuery(bool QueryMarks::*mark, const char* templ) {
             });
         },
         Qt::AutoConnection);
-}
-
-// The checks every send makes on the caller's thread: a session, a number that completes
-// to a chat id, and something to send.
-std::optional<QString> CommandCatalogue::sendTarget(const QString& number, const QString& content) {
-    if (!available())
-        return std::nullopt;
-    const auto phone = checkedNumber(number);
-    if (!phone || !hasContent(content, *phone))
-        return std::nullopt;
-    return phone;
 }
 
 bool CommandCatalogue::hasContent(const QString& value, const QString& extra) {
@@ -180,7 +362,9 @@ std::optional<QString> CommandCatalogue::fileData(const QString& operation, cons
         emit errorAndWarning(operation + engineText(EngineText::FileError).arg(name), extra);
         return std::nullopt;
     }
-    return T::dataPrefix(T::extensionOf(name, 5)) + QString::fromLatin1(data.toBase64());
+    // The whole extension names the data's type; only the choice of send options is cut.
+    return T::dataPrefix(T::extensionOf(name, T::kDataExtensionLength)) +
+           QString::fromLatin1(data.toBase64());
 }
 
 void CommandCatalogue::runOnHost(const std::function<void(ScriptHost&)>& work) {
@@ -231,82 +415,32 @@ void CommandCatalogue::submit(Run run, Snippet snippet) {
 
 void CommandCatalogue::SendTextMessageEx(const QString& phoneNumber, const QString& content,
                                          const QString& options, const QString& xSeuID) {
-    const auto phone = sendTarget(phoneNumber, content);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(R"(window.WAPI.sendTextMessage2Ex("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>},"<#MSG_SEUID#>");)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_CONTENT", q(content)},
-         {"MSG_OPTIONS", T::escapeOptions(options)},
-         {"MSG_SEUID", q(xSeuID)}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, false});
+    perform(row::SendTextMessageEx, {phoneNumber, content, options, xSeuID});
 }
 
 void CommandCatalogue::SendTextMessage(const QString& phoneNumber, const QString& content,
                                        const QString& options, const QString& etapa) {
-    const auto phone = sendTarget(phoneNumber, content);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(window.WAPI.sendTextMessage2("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>});)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_CONTENT", q(content)},
-         {"MSG_OPTIONS", T::escapeOptions(options)}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendTextMessage, {phoneNumber, content, options}, etapa);
 }
 
 void CommandCatalogue::SendRawMessage(const QString& phoneNumber, const QString& rawMessage,
                                       const QString& options, const QString& etapa) {
-    const auto phone = sendTarget(phoneNumber, rawMessage);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(R"(WPP.chat.sendRawMessage("<#MSG_PHONE#>","<#MSG_RAW#>",{<#MSG_OPTIONS#>} );)"),
-        {{"MSG_PHONE", q(*phone)}, {"MSG_RAW", q(rawMessage)}, {"MSG_OPTIONS", options}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendRawMessage, {phoneNumber, rawMessage, options}, etapa);
 }
 
 void CommandCatalogue::Send(const QString& PNumberPhone, const QString& PMessage,
                             const QString& PEtapa) {
-    const auto phone = sendTarget(PNumberPhone, PMessage);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) + tpl(R"(window.WAPI.sendMessageToID("<#MSG_PHONE#>","<#MSG_CORPO#>"))"),
-        {{"MSG_PHONE", q(*phone)}, {"MSG_CORPO", q(PMessage)}});
-    submit(Run::Delayed, {{script}, true, *phone, PEtapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::Send, {PNumberPhone, PMessage}, PEtapa);
 }
 
 void CommandCatalogue::SendFileMessage(const QString& phoneNumber, const QString& content,
                                        const QString& options, const QString& etapa) {
-    const auto phone = sendTarget(phoneNumber, content);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(window.WAPI.sendFileMessage2("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_CONTENT", q(T::joinBase64(content))},
-         {"MSG_OPTIONS", options}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, true});
+    perform(row::SendFileMessage, {phoneNumber, content, options}, etapa);
 }
 
 void CommandCatalogue::SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
                                          const QString& Options, const QString& xSeuID) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(phoneNumber);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(R"(window.WAPI.sendFileMessage2Ex("<#MSG_PHONE#>","<#MSG_CONTENT#>",{<#MSG_OPTIONS#>},"<#MSG_SEUID#>" );)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_CONTENT", q(T::joinBase64(pBase64))},
-         {"MSG_OPTIONS", T::escapeOptions(Options)},
-         {"MSG_SEUID", q(xSeuID)}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, true});
+    perform(row::SendFileMessageEx, {phoneNumber, pBase64, Options, xSeuID});
 }
 
 void CommandCatalogue::SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
@@ -314,7 +448,6 @@ void CommandCatalogue::SendFileMessageEx(const QString& phoneNumber, const QStri
                                          bool pIsSticker) {
     if (!available())
         return;
-    const QString extension = T::extensionOf(PFileName, 5);
     const auto phone = checkedNumber(phoneNumber);
     if (!phone)
         return;
@@ -322,8 +455,8 @@ void CommandCatalogue::SendFileMessageEx(const QString& phoneNumber, const QStri
                                QStringLiteral("SendFileMessaEx: "));
     if (!data)
         return;
-    SendFileMessageEx(*phone, *data,
-                      fileOptions(extension, PFileName.trimmed(), pMessage, pIsSticker), xSeuID);
+    SendFileMessageEx(*phone, *data, fileOptions(PFileName.trimmed(), pMessage, pIsSticker),
+                      xSeuID);
 }
 
 void CommandCatalogue::SendFile(const QString& PNumberPhone, const QString& PFileName,
@@ -341,63 +474,29 @@ void CommandCatalogue::SendFile(const QString& PNumberPhone, const QString& PFil
 
 void CommandCatalogue::SendBase64(const QString& vBase64, const QString& vNum,
                                   const QString& vFileName, const QString& vMess) {
-    const auto phone = sendTarget(vNum, vBase64);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(window.WAPI.sendImage("<#MSG_BASE64#>","<#MSG_PHONE#>", "<#MSG_NOMEARQUIVO#>", "<#MSG_CORPO#>"))"),
-        {{"MSG_BASE64", q(T::joinBase64(vBase64))},
-         {"MSG_PHONE", q(*phone)},
-         {"MSG_NOMEARQUIVO", q(QFileInfo{vFileName.trimmed()}.fileName())},
-         {"MSG_CORPO", q(vMess)}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, false});
+    perform(row::SendBase64, {vNum, vBase64, QFileInfo{vFileName.trimmed()}.fileName(), vMess});
 }
 
 void CommandCatalogue::SendButtons(const QString& phoneNumber, const QString& titleText,
                                    const QString& buttons, const QString& footerText,
                                    const QString& etapa) {
     Q_UNUSED(footerText)
-    const auto phone = sendTarget(phoneNumber, titleText);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(R"(window.WAPI.sendTextMessage2("<#MSG_PHONE#>","<#MSG_TITLE#>",{<#MSG_BUTTONS#>});)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_TITLE", q(titleText)},
-         {"MSG_BUTTONS", T::escapeOptions(buttons)}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendButtons, {phoneNumber, titleText, buttons}, etapa);
 }
 
 void CommandCatalogue::SendListMenu(const QString& phoneNumber, const QString& title,
                                     const QString& subtitle, const QString& description,
                                     const QString& buttonText, const QString& menu,
                                     const QString& etapa) {
-    const auto phone = sendTarget(phoneNumber, title);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(R"(window.WAPI.sendListMenu("<#MSG_PHONE#>","<#MSG_TITLE#>","<#MSG_SUBTITLE#>","<#MSG_DESCRIPTION#>","<#MSG_BUTTONTEXT#>",<#MSG_MENU#>);)"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_TITLE", q(title)},
-         {"MSG_SUBTITLE", q(subtitle)},
-         {"MSG_DESCRIPTION", q(description)},
-         {"MSG_BUTTONTEXT", q(buttonText)},
-         {"MSG_MENU", menu}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendListMenu, {phoneNumber, title, subtitle, description, buttonText, menu},
+            etapa);
 }
 
 void CommandCatalogue::SendListMessage(const QString& phoneNumber, const QString& buttonText,
                                        const QString& description, const QString& sections,
                                        const QString& etapa) {
     Q_UNUSED(description)
-    const auto phone = sendTarget(phoneNumber, buttonText);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) + tpl(R"(window.WAPI.sendListMessage2("<#MSG_PHONE#>",{<#MSG_MENU#>} );)"),
-        {{"MSG_PHONE", q(*phone)}, {"MSG_MENU", sections}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendListMessage, {phoneNumber, buttonText, sections}, etapa);
 }
 
 void CommandCatalogue::SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
@@ -405,145 +504,68 @@ void CommandCatalogue::SendListMessageEx(const QString& phoneNumber, const QStri
                                          const QString& xSeuID) {
     Q_UNUSED(description)
     Q_UNUSED(xSeuID)
-    const auto phone = sendTarget(phoneNumber, buttonText);
-    if (!phone)
-        return;
-    const QString script =
-        T::fill(tpl(R"(window.WAPI.sendListMessage2Ex("<#MSG_PHONE#>",{<#MSG_MENU#>} );)"),
-                {{"MSG_PHONE", q(*phone)}, {"MSG_MENU", T::escapeOptions(sections)}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, false});
+    perform(row::SendListMessageEx, {phoneNumber, buttonText, sections});
 }
 
 void CommandCatalogue::SendContact(const QString& PNumberPhone, const QString& PNumber,
                                    const QString& PNameContact) {
     Q_UNUSED(PNameContact)
-    const auto phone = sendTarget(PNumberPhone, PNumber);
-    if (!phone)
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(WPP.chat.sendVCardContactMessage("<#MSG_PHONE_DEST#>", "<#MSG_PHONE#>", {} ))"),
-        {{"MSG_PHONE_DEST", q(*phone)}, {"MSG_PHONE", q(PNumber)}});
-    submit(Run::Delayed, {{script}, true, {}, {}, false});
+    perform(row::SendContact, {PNumberPhone, PNumber});
 }
 
 void CommandCatalogue::SendLinkPreview(const QString& PNumberPhone, const QString& PVideoLink,
                                        const QString& PMessage) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone || !hasContent(PMessage, *phone) || !hasContent(PVideoLink, *phone))
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(window.WAPI.sendTextMessage2("<#MSG_PHONE#>", "<#MSG_LINK#>", {<#MSG_CORPO#>} );)"),
-        {{"MSG_PHONE", q(*phone)}, {"MSG_LINK", q(PVideoLink)}, {"MSG_CORPO", PMessage}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, false});
+    perform(row::SendLinkPreview, {PNumberPhone, PMessage, PVideoLink});
 }
 
 void CommandCatalogue::SendLocation(const QString& PNumberPhone, const QString& PLat,
                                     const QString& PLng, const QString& PMessage) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumberPhone);
-    if (!phone || !hasContent(PMessage, *phone) || !hasContent(PLat, *phone) ||
-        !hasContent(PLng, *phone))
-        return;
-    const QString script = T::fill(
-        tpl(composing) +
-            tpl(R"(window.WAPI.sendLocation("<#MSG_PHONE#>", "<#MSG_LAT#>", "<#MSG_LNG#>", "<#MSG_CORPO#>"))"),
-        {{"MSG_PHONE", q(*phone)},
-         {"MSG_LAT", q(PLat)},
-         {"MSG_LNG", q(PLng)},
-         {"MSG_CORPO", q(PMessage)}});
-    submit(Run::Delayed, {{script}, true, *phone, {}, false});
+    perform(row::SendLocation, {PNumberPhone, PMessage, PLat, PLng});
 }
 
 void CommandCatalogue::SendLocationMessage(const QString& phoneNumber, const QString& options,
                                            const QString& etapa) {
-    const auto phone = sendTarget(phoneNumber, options);
-    if (!phone)
-        return;
-    const QString script =
-        T::fill(tpl(R"(WPP.chat.sendLocationMessage("<#MSG_PHONE#>",{<#MSG_OPTIONS#>} );)"),
-                {{"MSG_PHONE", q(*phone)}, {"MSG_OPTIONS", options}});
-    submit(Run::Delayed, {{script}, true, *phone, etapa.isEmpty() ? QString{} : *phone, false});
+    perform(row::SendLocationMessage, {phoneNumber, options}, etapa);
 }
 
 void CommandCatalogue::SendReactionMessage(const QString& UniqueID, const QString& Reaction,
                                            const QString& etapa) {
     Q_UNUSED(etapa)
-    if (!available())
-        return;
-    const QString script =
-        T::fill(tpl(R"(WPP.chat.sendReactionToMessage("<#MSG_UNIQUE_ID#>", <#MSG_REACTION#>);)"),
-                {{"MSG_UNIQUE_ID", q(UniqueID)}, {"MSG_REACTION", Reaction}});
-    submit(Run::Delayed, {{script}, true, {}, {}, false});
-}
-
-void CommandCatalogue::markCommand(const char* templ, const QString& phoneNumber,
-                                   const QString& duration) {
-    const auto phone = sendTarget(phoneNumber, duration);
-    if (!phone)
-        return;
-    const QString script =
-        T::fill(tpl(templ), {{"MSG_PHONE", q(*phone)}, {"MSG_DURATION", durationText(duration)}});
-    submit(Run::Delayed, {{script}, true, {}, {}, false});
+    perform(row::SendReactionMessage, {UniqueID, Reaction});
 }
 
 void CommandCatalogue::markIsComposing(const QString& phoneNumber, const QString& duration,
                                        const QString& etapa) {
     Q_UNUSED(etapa)
-    markCommand(R"(WPP.chat.markIsComposing("<#MSG_PHONE#>", <#MSG_DURATION#>);)", phoneNumber,
-                duration);
+    perform(row::markIsComposing, {phoneNumber, duration});
 }
 
 void CommandCatalogue::markmarkIsRecording(const QString& phoneNumber, const QString& duration,
                                            const QString& etapa) {
     Q_UNUSED(etapa)
-    markCommand(R"(WPP.chat.markIsRecording("<#MSG_PHONE#>", <#MSG_DURATION#>);)", phoneNumber,
-                duration);
-}
-
-void CommandCatalogue::statusCommand(const char* templ, const QString& content,
-                                     const QString& options) {
-    if (!available())
-        return;
-    const QString script =
-        T::fill(tpl(templ), {{"MSG_CONTENT", content}, {"MSG_OPTIONS", options}});
-    submit(Run::Delayed, {{script}, true, {}, {}, false});
+    perform(row::markmarkIsRecording, {phoneNumber, duration});
 }
 
 void CommandCatalogue::sendTextStatus(const QString& Content, const QString& Options) {
-    statusCommand(R"(WPP.status.sendTextStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", q(Content),
-                  Options);
+    perform(row::sendTextStatus, {Content, Options});
 }
 
 void CommandCatalogue::sendImageStatus(const QString& Content, const QString& Options) {
-    statusCommand(R"(WPP.status.sendImageStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)",
-                  q(T::joinBase64(Content)), Options);
+    perform(row::sendImageStatus, {Content, Options});
 }
 
 void CommandCatalogue::sendVideoStatus(const QString& Content, const QString& Options) {
-    statusCommand(R"(WPP.status.sendVideoStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)",
-                  q(T::joinBase64(Content)), Options);
+    perform(row::sendVideoStatus, {Content, Options});
 }
 
 void CommandCatalogue::sendRawStatus(const QString& Content, const QString& Options) {
-    statusCommand(R"(WPP.status.sendRawStatus("<#MSG_CONTENT#>",{<#MSG_OPTIONS#>} );)", q(Content),
-                  Options);
+    perform(row::sendRawStatus, {Content, Options});
 }
 
 // ---- Reading and queries -------------------------------------------------------------------
 
 void CommandCatalogue::GetUnReadMessages() {
-    if (!available())
-        return;
-    submit(
-        Run::Delayed,
-        {{tpl(
-             R"(window.WAPI.getUnreadMessages(includeMe="True", includeNotifications="True", use_unread_count="True");)")},
-         false});
+    perform(row::GetUnReadMessages, {});
 }
 
 void CommandCatalogue::GetAllChats() {
@@ -555,15 +577,13 @@ void CommandCatalogue::GetAllContacts() {
 }
 
 void CommandCatalogue::GetAllGroups() {
-    if (!available())
-        return;
-    submit(Run::Immediate, {{tpl("window.WAPI.getAllGroups();")}, false});
+    perform(row::GetAllGroups, {});
 }
 
 void CommandCatalogue::listGroupContacts(const QString& PIDGroup) {
     if (!available() || !hasContent(PIDGroup, PIDGroup))
         return;
-    const QString group = q(PIDGroup);
+    const QString group = T::escapeText(PIDGroup);
     submit(Run::Queued,
            {{T::fill(tpl(R"(window.WAPI.getGroupParticipantIDs("<#GROUP_ID#>");)"),
                      {{"GROUP_ID", group}}),
@@ -588,313 +608,187 @@ void CommandCatalogue::deleteConversation(const QString& PNumberPhone) {
 }
 
 void CommandCatalogue::getMessage(const QString& vNumber, const QString& vOptions) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(vNumber);
-    if (!phone)
-        return;
-    submit(Run::Queued,
-           {{T::fill(tpl(R"(window.WAPI.getMessages("<#MSG_PHONE#>",{<#MSG_OPTIONS#>} ); )"),
-                     {{"MSG_PHONE", q(*phone)}, {"MSG_OPTIONS", vOptions}})},
-            true});
+    perform(row::getMessage, {vNumber, vOptions});
 }
 
 void CommandCatalogue::getMessageById(const QString& UniqueIDs, const QString& etapa) {
     Q_UNUSED(etapa)
-    if (!available())
-        return;
-    submit(Run::Delayed, {{T::fill(tpl(R"(window.WAPI.getMessageById2("<#MSGKEY#>");)"),
-                                   {{"MSGKEY", q(UniqueIDs)}})},
-                          false});
+    perform(row::getMessageById, {UniqueIDs});
 }
 
 void CommandCatalogue::CheckIsValidNumber(const QString& PNumberPhone) {
-    numberQuery(
-        R"(window.WAPI.isValidNumber("<#MSG_PHONE#>").then(result => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(result))).catch(error => SetConsoleMessage("GetCheckIsValidNumber", JSON.stringify(error)));)",
-        "MSG_PHONE", PNumberPhone);
+    perform(row::CheckIsValidNumber, {PNumberPhone});
 }
 
 void CommandCatalogue::NewCheckIsValidNumber(const QString& PNumberPhone) {
-    numberQuery(R"(window.WAPI.checkNumberStatus("<#PHONE#>");)", "PHONE", PNumberPhone);
+    perform(row::NewCheckIsValidNumber, {PNumberPhone});
 }
 
 void CommandCatalogue::CheckNumberExists(const QString& PNumberPhone) {
-    numberQuery(R"(window.WAPI.CheckNumberExists("<#MSG_PHONE#>");)", "MSG_PHONE", PNumberPhone);
+    perform(row::CheckNumberExists, {PNumberPhone});
 }
 
 void CommandCatalogue::getLastSeen(const QString& vNumber) {
-    numberQuery(R"(window.WAPI.getLastSeen("<#MSG_PHONE#>");)", "MSG_PHONE", vNumber);
+    perform(row::getLastSeen, {vNumber});
 }
 
 void CommandCatalogue::GetBatteryStatus() {
-    if (available())
-        submit(Run::Immediate, {{tpl("window.WAPI.getBatteryLevel();")}, false});
+    perform(row::GetBatteryStatus, {});
 }
 
 void CommandCatalogue::GetMe() {
-    if (available())
-        submit(Run::Immediate, {{tpl("window.WAPI.getMe();")}, true});
+    perform(row::GetMe, {});
 }
 
 void CommandCatalogue::GetStatusContact(const QString& PNumber) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumber);
-    if (!phone)
-        return;
-    submit(
-        Run::Immediate,
-        {{T::fill(tpl(R"(window.WAPI.getStatus("<#PHONE#>");)"), {{"PHONE", q(*phone)}})}, true});
+    perform(row::GetStatusContact, {PNumber});
 }
 
 void CommandCatalogue::getProfilePicThumb(const QString& AProfilePicThumbURL) {
-    if (!available())
-        return;
-    submit(Run::Immediate, {{T::fill(tpl(R"(window.WAPI.teste("<#PROFILE_PICTHUMB_URL#>");)"),
-                                     {{"PROFILE_PICTHUMB_URL", q(AProfilePicThumbURL)}})},
-                            false});
+    perform(row::getProfilePicThumb, {AProfilePicThumbURL});
 }
 
 void CommandCatalogue::CheckIsConnected() {
-    if (available())
-        submit(Run::Immediate, {{tpl("window.WAPI.isConnected();")}, false});
+    perform(row::CheckIsConnected, {});
 }
 
 void CommandCatalogue::CheckDelivered() {
-    if (available())
-        submit(Run::Delayed, {{tpl("window.WAPI.getDelivered();")}, false});
+    perform(row::CheckDelivered, {});
 }
 
 void CommandCatalogue::isBeta() {
-    if (available())
-        submit(Run::Immediate, {{tpl("window.WAPI.isBeta();")}, false});
+    perform(row::isBeta, {});
 }
 
 void CommandCatalogue::GetProductCatalog() {
-    if (available())
-        submit(Run::Immediate, {{tpl("window.WAPI.ProductCatalog();")}, false});
+    perform(row::GetProductCatalog, {});
 }
 
 // ---- Chats, groups and profile ---------------------------------------------------------------
 
-void CommandCatalogue::chatCommand(const char* templ, const QString& chatId) {
-    if (!available() || !hasContent(chatId, chatId))
-        return;
-    const auto id = checkedNumber(chatId);
-    if (!id)
-        return;
-    submit(Run::Queued, {{T::fill(tpl(templ), {{"CTT_NAME", q(*id)}})}, true});
-}
-
 void CommandCatalogue::ArquivarChat(const QString& PIDContato) {
-    chatCommand(R"(WPP.chat.archive("<#CTT_NAME#>");)", PIDContato);
+    perform(row::ArquivarChat, {PIDContato});
 }
 
 void CommandCatalogue::DesarquivarChat(const QString& PIDContato) {
-    chatCommand(R"(WPP.chat.unarchive("<#CTT_NAME#>");)", PIDContato);
+    perform(row::DesarquivarChat, {PIDContato});
 }
 
 void CommandCatalogue::ArquivarTodosOsChats() {
-    if (available())
-        submit(Run::Queued, {{tpl("archiveAllChats()")}, true});
+    perform(row::ArquivarTodosOsChats, {});
 }
 
 void CommandCatalogue::DeletarTodosOsChats() {
-    if (available())
-        submit(Run::Delayed, {{tpl("deleteAllChats()")}, true});
+    perform(row::DeletarTodosOsChats, {});
 }
 
 void CommandCatalogue::FixarChat(const QString& PIDContato) {
-    chatCommand(R"(WPP.chat.pin("<#CTT_NAME#>");)", PIDContato);
+    perform(row::FixarChat, {PIDContato});
 }
 
 void CommandCatalogue::DesfixarChat(const QString& PIDContato) {
-    chatCommand(R"(WPP.chat.unpin("<#CTT_NAME#>");)", PIDContato);
+    perform(row::DesfixarChat, {PIDContato});
 }
 
 void CommandCatalogue::BloquearContato(const QString& PIDContato) {
-    chatCommand(R"(WPP.blocklist.blockContact("<#CTT_NAME#>");)", PIDContato);
+    perform(row::BloquearContato, {PIDContato});
 }
 
 void CommandCatalogue::DesbloquearContato(const QString& PIDContato) {
-    chatCommand(R"(WPP.blocklist.unblockContact("<#CTT_NAME#>");)", PIDContato);
+    perform(row::DesbloquearContato, {PIDContato});
 }
 
 void CommandCatalogue::CleanALLChat(const QString& PNumber) {
-    if (!available())
-        return;
-    const auto phone = checkedNumber(PNumber);
-    if (!phone)
-        return;
-    submit(Run::Immediate,
-           {{T::fill(tpl(R"(WPP.chat.clear("<#PHONE#>");)"), {{"PHONE", q(*phone)}})}, true});
+    perform(row::CleanALLChat, {PNumber});
 }
 
 void CommandCatalogue::createGroup(const QString& PGroupName, const QString& PParticipantNumber) {
-    if (!available() || !hasContent(PGroupName, PGroupName))
-        return;
-    const auto participant = checkedNumber(PParticipantNumber);
-    if (!participant)
-        return;
-    submit(
-        Run::Delayed,
-        {{T::fill(
-             tpl(R"(WPP.group.create("<#GROUP_NAME#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)"),
-             {{"GROUP_NAME", q(PGroupName)}, {"PARTICIPANT_NUMBER", q(*participant)}})},
-         true});
-}
-
-void CommandCatalogue::runGroupRefresh(const QString& templ, const QString& group,
-                                       const QString& number) {
-    if (!available())
-        return;
-    const auto participant = checkedNumber(number);
-    if (!participant)
-        return;
-    submit(Run::Queued,
-           {{T::fill(templ, {{"GROUP_ID", q(group)}, {"PARTICIPANT_NUMBER", q(*participant)}})},
-            true});
+    perform(row::createGroup, {PGroupName, PParticipantNumber});
 }
 
 void CommandCatalogue::GroupAddParticipant(const QString& PIDGroup, const QString& PNumber) {
-    runGroupRefresh(
-        tpl(R"(WPP.group.addParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupParticipantIDs("<#GROUP_ID#>"); }, 3000);)"),
-        PIDGroup, PNumber);
+    perform(row::GroupAddParticipant, {PIDGroup, PNumber});
 }
 
 void CommandCatalogue::GroupRemoveParticipant(const QString& PIDGroup, const QString& PNumber) {
-    runGroupRefresh(
-        tpl(R"(WPP.group.removeParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupParticipantIDs("<#GROUP_ID#>"); }, 3000);)"),
-        PIDGroup, PNumber);
+    perform(row::GroupRemoveParticipant, {PIDGroup, PNumber});
 }
 
 void CommandCatalogue::GroupPromoteParticipant(const QString& PIDGroup, const QString& PNumber) {
-    runGroupRefresh(
-        tpl(R"(WPP.group.promoteParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupAdmins("<#GROUP_ID#>"); }, 3000);)"),
-        PIDGroup, PNumber);
+    perform(row::GroupPromoteParticipant, {PIDGroup, PNumber});
 }
 
 void CommandCatalogue::GroupDemoteParticipant(const QString& PIDGroup, const QString& PNumber) {
-    runGroupRefresh(
-        tpl(R"(WPP.group.demoteParticipants("<#GROUP_ID#>", "<#PARTICIPANT_NUMBER#>");setTimeout(function(){ window.WAPI.getGroupAdmins("<#GROUP_ID#>"); }, 3000);)"),
-        PIDGroup, PNumber);
-}
-
-void CommandCatalogue::groupCommand(const char* templ, const QString& group) {
-    if (!available() || !hasContent(group, group))
-        return;
-    submit(Run::Queued,
-           {{T::fill(tpl(templ), {{"GROUP_ID", q(group)}, {"GROUP_LINK", q(group)}})}, true});
+    perform(row::GroupDemoteParticipant, {PIDGroup, PNumber});
 }
 
 void CommandCatalogue::GroupLeave(const QString& PIDGroup) {
-    groupCommand(R"(window.WAPI.leaveGroup("<#GROUP_ID#>");)", PIDGroup);
+    perform(row::GroupLeave, {PIDGroup});
 }
 
 void CommandCatalogue::GroupDelete(const QString& PIDGroup) {
-    groupCommand(
-        R"(window.WAPI.deleteConversation("<#GROUP_ID#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)",
-        PIDGroup);
+    perform(row::GroupDelete, {PIDGroup});
 }
 
 void CommandCatalogue::GroupJoinViaLink(const QString& PLinkGroup) {
-    groupCommand(
-        R"(window.WAPI.joinGroupViaLink("<#GROUP_LINK#>");setTimeout(function(){ window.WAPI.getAllGroups(); }, 3000);)",
-        PLinkGroup);
+    perform(row::GroupJoinViaLink, {PLinkGroup});
 }
 
 void CommandCatalogue::GroupMsgAdminOnly(const QString& PIDGroup) {
-    groupCommand(R"(WPP.group.setProperty("<#GROUP_ID#>", 'announcement', true);)", PIDGroup);
+    perform(row::GroupMsgAdminOnly, {PIDGroup});
 }
 
 void CommandCatalogue::GroupMsgAll(const QString& PIDGroup) {
-    groupCommand(R"(WPP.group.setProperty("<#GROUP_ID#>", 'announcement', false);)", PIDGroup);
+    perform(row::GroupMsgAll, {PIDGroup});
 }
 
 void CommandCatalogue::GroupCreatePool(const QString& PIDGroup, const QString& PDescription,
                                        const QString& PPoolOptions) {
-    if (!available())
-        return;
-    submit(
-        Run::Queued,
-        {{T::fill(
-             tpl(R"(WPP.chat.sendCreatePollMessage("<#GROUP_ID#>","<#MSG_CONTENT#>",<#POOL_OPTIONS#>);)"),
-             {{"GROUP_ID", q(PIDGroup)},
-              {"MSG_CONTENT", q(PDescription)},
-              {"POOL_OPTIONS", PPoolOptions}})},
-         true});
+    perform(row::GroupCreatePool, {PIDGroup, PDescription, PPoolOptions});
 }
 
 void CommandCatalogue::GetGroupInviteLink(const QString& PIDGroup) {
-    if (!available() || !hasContent(PIDGroup, PIDGroup))
-        return;
-    submit(Run::Immediate, {{T::fill(tpl(R"(window.WAPI.getGroupInviteLink("<#GROUP_ID#>");)"),
-                                     {{"GROUP_ID", q(PIDGroup)}})},
-                            true});
+    perform(row::GetGroupInviteLink, {PIDGroup});
 }
 
 void CommandCatalogue::GroupRemoveInviteLink(const QString& PIDGroup) {
-    groupCommand(R"(window.WAPI.revokeGroupInviteLink("<#GROUP_ID#>");)", PIDGroup);
+    perform(row::GroupRemoveInviteLink, {PIDGroup});
 }
 
 void CommandCatalogue::SetGroupPicture(const QString& PIDGroup, const QString& PFileName) {
     if (!available() || !hasContent(PIDGroup, PIDGroup) || !hasContent(PFileName, PIDGroup))
         return;
     const auto data = fileData(QStringLiteral("SetGroupPicture: "), PFileName, PIDGroup);
-    if (!data)
-        return;
-    submit(Run::Immediate,
-           {{T::fill(tpl(R"(WPP.group.setIcon("<#GROUP_ID#>","<#BASE_64#>");)"),
-                     {{"GROUP_ID", q(PIDGroup)}, {"BASE_64", q(T::joinBase64(*data))}})},
-            false});
+    if (data)
+        perform(row::SetGroupPicture, {PIDGroup, *data});
 }
 
 void CommandCatalogue::SetProfileName(const QString& vName) {
-    if (!available())
-        return;
-    submit(Run::Immediate,
-           {{T::fill(tpl(R"(window.WAPI.setMyName("<#NEW_NAME#>");)"), {{"NEW_NAME", q(vName)}})},
-            true});
+    perform(row::SetProfileName, {vName});
 }
 
 void CommandCatalogue::SetStatus(const QString& vStatus) {
-    if (!available())
-        return;
-    submit(Run::Immediate, {{T::fill(tpl(R"(window.WAPI.setMyStatus("<#NEW_STATUS#>");)"),
-                                     {{"NEW_STATUS", q(vStatus)}})},
-                            true});
+    perform(row::SetStatus, {vStatus});
 }
 
 void CommandCatalogue::SetProfilePicture(const QString& vFileName) {
     if (!available())
         return;
     const auto data = fileData(QStringLiteral("SetProfilePicture: "), vFileName, vFileName);
-    if (!data)
-        return;
-    submit(Run::Immediate, {{T::fill(tpl(R"(WPP.profile.setMyProfilePicture("<#BASE_64#>"))"),
-                                     {{"BASE_64", q(T::joinBase64(*data))}})},
-                            true});
+    if (data)
+        perform(row::SetProfilePicture, {*data});
 }
 
 void CommandCatalogue::rejectCall(const QString& id) {
-    if (!available())
-        return;
-    submit(Run::Delayed,
-           {{T::fill(tpl(R"(WPP.call.rejectCall("<#MSG_ID#>");)"), {{"MSG_ID", q(id)}})}, true});
+    perform(row::rejectCall, {id});
 }
 
 void CommandCatalogue::setKeepAlive(bool Ativo) {
-    if (!available())
-        return;
-    submit(Run::Delayed,
-           {{T::fill(tpl("WPP.conn.setKeepAlive(<#ATIVO#>);"),
-                     {{"ATIVO", Ativo ? QStringLiteral("true") : QStringLiteral("false")}})},
-            true});
+    perform(row::setKeepAlive, {Ativo ? QStringLiteral("true") : QStringLiteral("false")});
 }
 
 void CommandCatalogue::Logout() {
-    if (available())
-        submit(Run::Queued, {{tpl("localStorage.clear(); location.reload();")}, true});
+    perform(row::Logout, {});
 }
 
 } // namespace tulipax

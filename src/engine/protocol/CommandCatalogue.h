@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace tulipax {
@@ -16,12 +17,20 @@ class VOdezirAdjusteNumber;
 class VOdezirConfig;
 struct QueryMarks;
 
-// Every action on WhatsApp as a JavaScript snippet run by the browser host. Checks run on
-// the caller's thread (campaign workers call the send operations); the snippet is built and
-// run on the thread this object lives on (the window's). Queued operations wait a random
-// pause below Config.AutoDelay first, so several pending ones leave in the order their
-// pauses end. Failures are reported through errorAndWarning; only FormatIn's refusal of an
-// empty number reaches the caller as an EngineException.
+namespace commands {
+struct Operation;
+struct Slot;
+enum class Run;
+} // namespace commands
+
+// Every action on WhatsApp as a JavaScript snippet run by the browser host. Each operation
+// is one row of the catalogue (its template, checks, run mode and host steps); the methods
+// below hand their arguments to that row. Checks run on the caller's thread (campaign
+// workers call the send operations); the snippet is built and run on the thread this
+// object lives on (the window's). Queued operations wait a random pause below
+// Config.AutoDelay first, so several pending ones leave in the order their pauses end.
+// Failures are reported through errorAndWarning; only FormatIn's refusal of an empty number
+// reaches the caller as an EngineException.
 class CommandCatalogue final : public QObject {
     Q_OBJECT
 public:
@@ -140,24 +149,23 @@ signals:
     void errorAndWarning(const QString& text, const QString& extra);
 
 private:
-    enum class Run { Delayed, Queued, Immediate };
     struct Snippet;
 
     bool available() const;
+    // Checks and fills the row with `arguments` (in the row's slot order) and submits it.
+    void perform(const commands::Operation& operation, std::initializer_list<QString> arguments,
+                 const QString& etapa = {});
+    // The argument as its slot accepts it (a number completed to a chat id), or nothing
+    // when a check refused it; `phone` receives the first chat id met.
+    std::optional<QString> checked(const commands::Slot& slot, const QString& value,
+                                   QString& phone);
     std::optional<QString> checkedNumber(const QString& number);
-    std::optional<QString> sendTarget(const QString& number, const QString& content);
     void markedQuery(bool QueryMarks::*mark, const char* templ);
-    void numberQuery(const char* templ, const char* placeholder, const QString& number);
     bool hasContent(const QString& value, const QString& extra);
     std::optional<QString> fileData(const QString& operation, const QString& fileName,
                                     const QString& extra, const QString& pathOperation = {});
-    void submit(Run run, Snippet snippet);
+    void submit(commands::Run run, Snippet snippet);
     void runOnHost(const std::function<void(ScriptHost&)>& work);
-    void runGroupRefresh(const QString& templ, const QString& group, const QString& number);
-    void chatCommand(const char* templ, const QString& chatId);
-    void groupCommand(const char* templ, const QString& group);
-    void markCommand(const char* templ, const QString& phoneNumber, const QString& duration);
-    void statusCommand(const char* templ, const QString& content, const QString& options);
 
     VOdezirAdjusteNumber& m_numbers;
     const VOdezirConfig& m_config;

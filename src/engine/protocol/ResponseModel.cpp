@@ -370,8 +370,9 @@ void TRetornoAllGroupAdmins::afterParse(std::string_view text) {
 }
 
 void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log, bool padded) {
-    target.setJsonString(QByteArray{utf8.data(), qsizetype(utf8.size())});
+    // The text the object was parsed from: after the cut of the answers that unwrap theirs.
     const std::string_view text = target.inputCut(utf8);
+    target.setJsonString(QByteArray{text.data(), qsizetype(text.size())});
     const bool logging = log && log->enabled();
     FillErrors errors;
     const QString parseError = withParsedJson(

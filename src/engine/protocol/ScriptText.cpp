@@ -26,25 +26,65 @@ constexpr std::array<PrefixRule, 5> fixedPrefixes{{
 
 constexpr std::array<const char*, 7> imageTypes{"jpg", "jpeg", "tif", "ico", "bmp", "png", "raw"};
 
+// Appends `c` so that a double-quoted JavaScript string reads it back unchanged.
+void appendLiteral(QString& out, QChar c) {
+    const char16_t code = c.unicode();
+    if (code == u'\\' || code == u'"') {
+        out += u'\\';
+        out += c;
+    } else if (code == u'\n') {
+        out += QStringLiteral("\\n");
+    } else if (code < 0x20 || code == 0x2028 || code == 0x2029) {
+        appendUnicodeEscape(out, code);
+    } else {
+        out += c;
+    }
+}
+
+template <class Values> const QString* valueOf(const Values& values, QStringView name) {
+    for (const Value& value : values) {
+        if (name.compare(QLatin1String{value.first}, Qt::CaseInsensitive) == 0)
+            return &value.second;
+    }
+    return nullptr;
+}
+
+// Copies the template, replacing each placeholder as it is met; the values go to the
+// output only, so nothing they contain is ever taken for a placeholder.
+template <class Values> QString fillOnce(const QString& templ, const Values& values) {
+    const QStringView source{templ};
+    QString out;
+    out.reserve(templ.size() * 2);
+    qsizetype from = 0;
+    qsizetype open = source.indexOf(u"<#");
+    while (open >= 0) {
+        const qsizetype close = source.indexOf(u"#>", open + 2);
+        if (close < 0)
+            break;
+        const QString* value = valueOf(values, source.mid(open + 2, close - open - 2));
+        const qsizetype end = value ? close + 2 : open + 2;
+        out += source.mid(from, (value ? open : end) - from);
+        if (value)
+            out += value->trimmed();
+        from = end;
+        open = source.indexOf(u"<#", from);
+    }
+    out += source.mid(from);
+    return out;
+}
+
 } // namespace
 
 QString escapeText(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+        const QChar c = text.at(i);
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
             out += QStringLiteral("\\n");
             ++i;
-        } else if (c == u'\r' || c == u'\n') {
-            continue;
-        } else if (c == u'\\' || c == u'"') {
-            out += u'\\';
-            out += QChar{c};
-        } else if (c < 0x20 || c == 0x2028 || c == 0x2029) {
-            appendUnicodeEscape(out, c);
-        } else {
-            out += QChar{c};
+        } else if (c != u'\r' && c != u'\n') {
+            appendLiteral(out, c);
         }
     }
     return out;
@@ -59,14 +99,27 @@ QString escapeOptions(const QString& options) {
     return out;
 }
 
-QString fill(const QString& templ, std::initializer_list<std::pair<const char*, QString>> values) {
-    QString out = templ;
-    for (const auto& [name, value] : values) {
-        const QString placeholder =
-            QStringLiteral("<#") + QString::fromLatin1(name) + QStringLiteral("#>");
-        out.replace(placeholder, value.trimmed(), Qt::CaseInsensitive);
+QString escapeCaption(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QStringLiteral("<br>"), QStringLiteral("\n"));
+    lines.remove(u'\r');
+    QString out;
+    out.reserve(lines.size() + 16);
+    for (const QChar c : std::as_const(lines)) {
+        if (c == u'\n')
+            out += u' ';
+        appendLiteral(out, c);
     }
     return out;
+}
+
+QString fill(const QString& templ, std::initializer_list<Value> values) {
+    return fillOnce(templ, values);
+}
+
+QString fill(const QString& templ, const std::vector<Value>& values) {
+    return fillOnce(templ, values);
 }
 
 QString joinBase64(const QString& data) {

@@ -137,11 +137,28 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
     else
         it->value = cleanValue;
 
+    return save(serialise(document));
+}
+
+bool IniFile::removeValue(const QString& section, const QString& key) {
+    Document document = load(m_fileName);
+    for (auto s = document.begin(); s != document.end(); ++s) {
+        if (!sameName(s->name, section))
+            continue;
+        std::erase_if(s->entries, [&](const Entry& e) { return sameName(e.key, key); });
+        if (s->entries.empty())
+            document.erase(s);
+        break;
+    }
+    return save(serialise(document));
+}
+
+bool IniFile::save(const QByteArray& bytes) {
     QDir{}.mkpath(QFileInfo{m_fileName}.absolutePath());
     QSaveFile file{m_fileName};
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(serialise(document));
+    file.write(bytes);
     return file.commit();
 }
 

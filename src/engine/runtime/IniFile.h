@@ -25,8 +25,13 @@ public:
     bool writeString(const QString& section, const QString& key, const QString& value);
     // Written as "1" or "0".
     bool writeBool(const QString& section, const QString& key, bool value);
+    // Removes the key (a section left empty goes with it); false when the file could not
+    // be written.
+    bool removeValue(const QString& section, const QString& key);
 
 private:
+    bool save(const QByteArray& bytes);
+
     QString m_fileName;
 };
 

@@ -47,23 +47,35 @@ QString refusedSource(const QUrl& url) {
            url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
 }
 
+QString timedOut(int timeoutSeconds) {
+    return QStringLiteral("tempo esgotado (%1 s)").arg(timeoutSeconds);
+}
+
 ScriptFetcher::Result get(const QUrl& url, int timeoutSeconds) {
     if (url.scheme() == QLatin1String("https") && !QSslSocket::supportsSsl())
         return {{}, QStringLiteral("Could not load SSL library"), true};
     QNetworkAccessManager manager;
     QNetworkReply* reply = manager.get(makeRequest(url, timeoutSeconds));
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (ScriptFetcher::isAllowedSource(target))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
+    // Why we cancelled the transfer; Qt itself would only say "Operation canceled".
+    QString cancelReason;
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, &cancelReason](const QUrl& target) {
+                         if (ScriptFetcher::isAllowedSource(target)) {
+                             emit reply->redirectAllowed();
+                             return;
+                         }
+                         cancelReason = QStringLiteral("redirecionamento ") + refusedSource(target);
+                         reply->abort();
+                     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The transfer timeout covers a silent server; this one covers a slow trickle.
     QTimer limit;
     limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+    QObject::connect(&limit, &QTimer::timeout, reply, [reply, &cancelReason, timeoutSeconds] {
+        cancelReason = timedOut(timeoutSeconds);
+        reply->abort();
+    });
     if (timeoutSeconds > 0)
         limit.start(timeoutSeconds * 1000);
     if (!reply->isFinished())
@@ -71,6 +83,10 @@ ScriptFetcher::Result get(const QUrl& url, int timeoutSeconds) {
     ScriptFetcher::Result result;
     if (reply->error() == QNetworkReply::NoError)
         result.content = reply->readAll();
+    else if (!cancelReason.isEmpty())
+        result.error = cancelReason;
+    else if (reply->error() == QNetworkReply::OperationCanceledError)
+        result.error = timedOut(timeoutSeconds); // the transfer timeout of a silent server
     else
         result.error = reply->errorString();
     return result;

@@ -4,7 +4,6 @@
 #include "engine/runtime/TranslatorInject.h"
 #include "platform/AppEndpoints.h"
 #include "platform/Clock.h"
-#include "platform/DataRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +22,8 @@ const QString kPaths = QStringLiteral("Path Defines");
 const QString kComp = QStringLiteral("VOdezir Comp");
 const QString kStampKey = QStringLiteral("Ultima interação");
 const QString kStampDefault = QStringLiteral("01/01/1500 05:00:00");
+// Tells a reader of the file which folder its relative paths start from.
+const QString kBaseFolderKey = QStringLiteral("Pasta base dos caminhos relativos");
 constexpr int kOverdueMinutes = 50;
 constexpr quint32 kStartTimeOut = 5000;
 
@@ -35,6 +36,10 @@ QString folderPart(const QString& path) {
 
 QString withSeparator(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+bool endsWithSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
 }
 
 bool samePath(const QString& a, const QString& b) {
@@ -64,9 +69,10 @@ TCEFConfig* GlobalCEFApp() {
     return g_instance;
 }
 
-TCEFConfig::TCEFConfig(Clock& clock, QString appFolder)
+TCEFConfig::TCEFConfig(Clock& clock, QString appFolder, QString scriptUrl)
     : m_clock{clock}
-    , m_appFolder{withSeparator(appFolder.isEmpty() ? DataRoot::path() : appFolder)}
+    , m_appFolder{withSeparator(QDir::cleanPath(appFolder))}
+    , m_scriptUrl{scriptUrl.isEmpty() ? AppEndpoints::installedScriptPath() : scriptUrl}
     , m_runtime{m_appFolder} {
     g_instance = this;
 }
@@ -80,9 +86,25 @@ QString TCEFConfig::appFile(const QString& name) const {
     return m_appFolder + name;
 }
 
-QString TCEFConfig::defaultScriptUrl() {
-    const QString configured = AppEndpoints::fromEnvironment().scriptLibraryUrl;
-    return configured.isEmpty() ? AppEndpoints::installedScriptPath() : configured;
+// The file goes with the data root when that is moved or restored from a backup, so what
+// lies inside the root is kept relative to it; a folder the user chose elsewhere stays as
+// it is.
+QString TCEFConfig::storedPath(const QString& path) const {
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return path;
+    const QString root = QDir::cleanPath(m_appFolder);
+    const QString clean = QDir::cleanPath(path);
+    if (clean != root && !clean.startsWith(withSeparator(root)))
+        return path;
+    const QString relative = clean == root ? QStringLiteral(".") : clean.mid(root.size() + 1);
+    return endsWithSeparator(path) ? withSeparator(relative) : relative;
+}
+
+QString TCEFConfig::pathInEffect(const QString& stored) const {
+    if (stored.isEmpty())
+        return stored;
+    const QString absolute = QDir::cleanPath(QDir{m_appFolder}.absoluteFilePath(stored));
+    return endsWithSeparator(stored) ? withSeparator(absolute) : absolute;
 }
 
 QDateTime TCEFConfig::parseStamp(const QString& text, const QDateTime& now) {
@@ -126,6 +148,11 @@ void TCEFConfig::loadIniDefines() {
     m_iniFile->writeString(kInfo, QStringLiteral("Aplicativo vinculado"), executablePath());
     m_iniFile->writeBool(kInfo, QStringLiteral("Valor True"), true);
     m_iniFile->writeBool(kInfo, QStringLiteral("Valor False"), false);
+    m_iniFile->writeString(kInfo, kBaseFolderKey, m_appFolder);
+    // The other platform's library names meant nothing here.
+    if (m_iniFile->valueExists(kComp, QStringLiteral("Dlls")) &&
+        !m_iniFile->removeValue(kComp, QStringLiteral("Dlls")))
+        qWarning().noquote() << "ConfVOdezir.ini: cannot remove Dlls";
     SetDisableFeatures = QString::fromLatin1(kDisableFeatures);
     SetEnableGPU = m_iniFile->readBool(kPaths, QStringLiteral("GPU"), true);
     SetLogSeverity = m_iniFile->readBool(kPaths, QStringLiteral("Log Severity"), false);
@@ -162,9 +189,15 @@ void TCEFConfig::loadPaths() {
         {"Log File", &TCEFConfig::setPathLogFile, appFile(QStringLiteral("LogVOdezir/"))},
         {"Log Console", &TCEFConfig::setLogConsole, {}},
     };
-    for (const auto& entry : keys) {
-        const QString value = m_iniFile->readString(kPaths, QLatin1String(entry.key));
-        if (value.isEmpty() || samePath(value, entry.defaultInEffect))
+    // All are read before any is applied: applying an override deletes the file, which
+    // would otherwise lose the overrides stored after it.
+    QStringList values;
+    for (const auto& entry : keys)
+        values.append(m_iniFile->readString(kPaths, QLatin1String(entry.key)));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const auto& entry = keys[i];
+        const QString& value = values[i];
+        if (value.isEmpty() || samePath(pathInEffect(value), pathInEffect(entry.defaultInEffect)))
             continue;
         try {
             (this->*entry.setter)(value);
@@ -206,16 +239,15 @@ void TCEFConfig::writeBack() {
         {"Log Console", m_logConsole},
     };
     for (const auto& [key, value] : paths)
-        UpdateIniFile(kPaths, QLatin1String(key), value);
+        UpdateIniFile(kPaths, QLatin1String(key), storedPath(value));
     m_iniFile->writeBool(kPaths, QStringLiteral("GPU"), SetEnableGPU);
     m_iniFile->writeBool(kPaths, QStringLiteral("Log Severity"), SetLogSeverity);
     m_iniFile->writeBool(kPaths, QStringLiteral("Log Console Active"), m_logConsoleActive);
     const std::pair<const char*, QString> component[] = {
         {"VOdezir Versão", QString::fromLatin1(kEngineVersion)},
-        {"Caminho JS", defaultScriptUrl()},
+        {"Caminho JS", m_scriptUrl},
         {"CEF4 Versão", QString::fromLatin1(kBrowserComponentVersion)},
         {"CHROME Versão", QString::fromLatin1(kChromeVersion)},
-        {"Dlls", QString::fromLatin1(kLibraries)},
     };
     for (const auto& [key, value] : component)
         UpdateIniFile(kComp, QString::fromUtf8(key), value);
@@ -240,6 +272,10 @@ void TCEFConfig::writeIniValue(const QString& section, const QString& key, const
         m_iniFile->writeString(section, key, value);
 }
 
+void TCEFConfig::writeIniPath(const QString& section, const QString& key, const QString& path) {
+    writeIniValue(section, key, storedPath(path));
+}
+
 void TCEFConfig::UpdateDateIniFile() {
     m_pathJsUpdate = m_clock.now();
     UpdateIniFile(kComp, kStampKey, m_pathJsUpdate.toString(QLatin1String(kStampFormat)));
@@ -250,21 +286,21 @@ bool TCEFConfig::PathJsOverdue() const {
     return minutes > kOverdueMinutes;
 }
 
+// A relative value lies in the data root; the setting keeps the absolute path it means.
 void TCEFConfig::changePath(QString& field, const QString& value, bool createFolder) {
-    if (field.compare(value, Qt::CaseInsensitive) == 0)
+    const QString path = pathInEffect(value);
+    if (field.compare(path, Qt::CaseInsensitive) == 0)
         return;
     if (runtimeInitialized())
         throw EngineException{engineText(EngineText::NotAfterInitialisation)};
-    const QString folder = folderPart(value);
-    // A bare name lies in the application folder.
-    const QString absoluteFolder = QDir{m_appFolder}.absoluteFilePath(folder);
+    const QString folder = folderPart(path);
     if (createFolder)
-        QDir{}.mkpath(absoluteFolder);
-    if (!QFileInfo{absoluteFolder}.isDir())
+        QDir{}.mkpath(folder);
+    if (!QFileInfo{folder}.isDir())
         throw EngineException{engineText(EngineText::InvalidPath).arg(folder)};
     // The file is rewritten with the new values; the ini object recreates it on its next write.
     QFile::remove(appFile(QStringLiteral("ConfVOdezir.ini")));
-    field = value;
+    field = path;
 }
 
 void TCEFConfig::setPathFrameworkDirPath(const QString& value) {
@@ -299,27 +335,6 @@ void TCEFConfig::setLogConsoleActive(bool value) {
     m_logConsoleActive = value;
     if (value && !m_logConsole.isEmpty())
         QDir{}.mkpath(m_logConsole);
-}
-
-void TCEFConfig::setChromium(QWidget* value) {
-    if (m_chromium == value)
-        return;
-    m_chromium = value;
-    m_chromiumForm = nullptr;
-    m_inject = nullptr;
-    if (!value)
-        return;
-    QWidget* form = value->window();
-    if (!form)
-        throw EngineException{engineText(EngineText::FormNotFound)};
-    m_chromiumForm = form;
-    QObject* owner = form->parent();
-    if (owner && QByteArray{owner->metaObject()->className()}.endsWith("Vodezir"))
-        m_inject = owner;
-}
-
-WId TCEFConfig::FHandleFrm() const {
-    return m_chromiumForm ? m_chromiumForm->effectiveWinId() : WId{};
 }
 
 void TCEFConfig::configureProfile(QWebEngineProfile& profile) const {

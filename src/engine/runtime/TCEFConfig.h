@@ -4,9 +4,7 @@
 #include "engine/runtime/IniFile.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <memory>
 
@@ -20,21 +18,22 @@ class Clock;
 // from the engine's settings file ConfVOdezir.ini (in the data root), keeps the paths the
 // engine needs (cached script, console log folder), the time of the last script update and
 // the engine's error latch. One instance per process, created before any window and
-// reachable as GlobalCEFApp(). Main thread only.
+// reachable as GlobalCEFApp(). The data root and the script address are decided at the
+// process entry and handed in; nothing here reads the environment. Main thread only.
 class TCEFConfig final {
 public:
     static constexpr const char* kEngineVersion = "3.5.0.0";
     static constexpr const char* kBrowserComponentVersion = "101.0.18.0";
     static constexpr const char* kChromeVersion = "101.0.4951.67";
-    static constexpr const char* kLibraries = "libcef.dll / chrome_elf.dll";
     static constexpr const char* kDisableFeatures = "NetworkService,OutOfBlinkCors";
     // Format of the script stamp "Ultima interação".
     static constexpr const char* kStampFormat = "dd/MM/yy HH:mm:ss";
 
-    // `appFolder` is the data root; `clock` must outlive this object. Registers itself as
-    // GlobalCEFApp() until destroyed. Nothing touches the settings file before
-    // StartMainProcess.
-    explicit TCEFConfig(Clock& clock, QString appFolder = {});
+    // `appFolder` is the data root; `scriptUrl` the address the script library is fetched
+    // from (empty: the script installed with the program); `clock` must outlive this object.
+    // Registers itself as GlobalCEFApp() until destroyed. Nothing touches the settings file
+    // before StartMainProcess.
+    TCEFConfig(Clock& clock, QString appFolder, QString scriptUrl = {});
     ~TCEFConfig();
     TCEFConfig(const TCEFConfig&) = delete;
     TCEFConfig& operator=(const TCEFConfig&) = delete;
@@ -78,13 +77,10 @@ public:
     bool LogConsoleActive() const { return m_logConsoleActive; }
     void setLogConsoleActive(bool value);
 
-    // The browser component of the hidden browser window; fills ChromiumForm and FInject.
-    QWidget* Chromium() const { return m_chromium; }
-    void setChromium(QWidget* value);
-    QWidget* ChromiumForm() const { return m_chromiumForm; }
-    WId FHandleFrm() const;
-    QObject* FInject() const { return m_inject; }
-
+    // The data root, with a trailing separator.
+    QString AppFolder() const { return m_appFolder; }
+    // The address the script library is fetched from (also shown in the settings file).
+    QString ScriptUrl() const { return m_scriptUrl; }
     QString PathJs() const { return m_pathJs; }
     QDateTime PathJsUpdate() const { return m_pathJsUpdate; }
     quint32 StartTimeOut() const { return m_startTimeOut; }
@@ -93,6 +89,8 @@ public:
     IniFile* IniFIle() const { return m_iniFile.get(); }
     // Writes a key unconditionally (settings the engine mirrors into the file).
     void writeIniValue(const QString& section, const QString& key, const QString& value);
+    // The same for a path, kept relative to the data root when it lies inside it.
+    void writeIniPath(const QString& section, const QString& key, const QString& path);
 
     BrowserRuntime& runtime() { return m_runtime; }
     const BrowserRuntime& runtime() const { return m_runtime; }
@@ -100,9 +98,6 @@ public:
     // Points a browser profile at the runtime's cache and user-data folders.
     void configureProfile(QWebEngineProfile& profile) const;
 
-    // The address the script library is fetched from: TULIPAX_JS_URL, or the script
-    // installed with the program.
-    static QString defaultScriptUrl();
     // Parses a stored stamp ("dd/mm/yy hh:nn:ss", also with a four-digit year);
     // 01/01/1500 00:00 when it is no date-time.
     static QDateTime parseStamp(const QString& text, const QDateTime& now);
@@ -114,6 +109,11 @@ public:
 
 private:
     QString appFile(const QString& name) const;
+    // A path as the settings file keeps it: relative to the data root when inside it.
+    QString storedPath(const QString& path) const;
+    // A stored path as this run uses it: an absolute path inside the data root (as older
+    // versions wrote them) is the same as its relative form.
+    QString pathInEffect(const QString& stored) const;
     void changePath(QString& field, const QString& value, bool createFolder);
     void loadIniDefines();
     void loadPaths();
@@ -122,6 +122,7 @@ private:
 
     Clock& m_clock;
     QString m_appFolder;
+    QString m_scriptUrl;
     BrowserRuntime m_runtime;
     std::unique_ptr<IniFile> m_iniFile;
     bool m_inDesigner{true};
@@ -138,9 +139,6 @@ private:
     quint32 m_startTimeOut{};
     QString m_logConsole;
     bool m_logConsoleActive{false};
-    QPointer<QWidget> m_chromium;
-    QPointer<QWidget> m_chromiumForm;
-    QPointer<QObject> m_inject;
 };
 
 // The one runtime configuration of the process; null when none exists.

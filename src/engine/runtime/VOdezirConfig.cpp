@@ -3,7 +3,6 @@
 #include "engine/runtime/EngineException.h"
 #include "engine/runtime/TCEFConfig.h"
 #include "engine/runtime/TranslatorInject.h"
-#include "platform/DataRoot.h"
 
 #include <QDir>
 
@@ -23,14 +22,16 @@ void mirrorToIni(const QString& key, const QString& value) {
         runtime->writeIniValue(kPaths, key, value);
 }
 
-QString applicationFolder() {
-    return DataRoot::path() + QLatin1Char('/');
+void mirrorPathToIni(const QString& key, const QString& path) {
+    if (TCEFConfig* runtime = GlobalCEFApp())
+        runtime->writeIniPath(kPaths, key, path);
 }
 
 } // namespace
 
-VOdezirConfig::VOdezirConfig(QObject* owner)
-    : QObject{owner} {
+VOdezirConfig::VOdezirConfig(QString appFolder, QObject* owner)
+    : QObject{owner}
+    , m_appFolder{std::move(appFolder)} {
     setReceiveAttachmentAuto(true);
 }
 
@@ -72,7 +73,7 @@ void VOdezirConfig::setControlSendTimeSec(qint16 value) {
 
 void VOdezirConfig::setReceiveAttachmentAuto(bool value) {
     if (value != m_receiveAttachmentAuto && value && m_receiveAttachmentPath.trimmed().isEmpty())
-        setReceiveAttachmentPath(applicationFolder());
+        setReceiveAttachmentPath(m_appFolder);
     m_receiveAttachmentAuto = value;
     mirrorToIni(QStringLiteral("Auto Receiver attached"),
                 value ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -88,7 +89,7 @@ void VOdezirConfig::setReceiveAttachmentPath(const QString& value) {
     if (!QDir{}.mkpath(folder))
         throw EngineException{engineText(EngineText::FolderCreateError) + folder};
     m_receiveAttachmentPath = folder + QLatin1Char('/');
-    mirrorToIni(QStringLiteral("Auto Receiver attached Path"), value);
+    mirrorPathToIni(QStringLiteral("Auto Receiver attached Path"), value);
 }
 
 } // namespace tulipax

@@ -17,8 +17,8 @@ public:
     static QString maxSecondsMessage() { return QStringLiteral("O máximo é 120 segundos."); }
 
     // Class defaults, then ReceiveAttachmentAuto switched on through its setter (which
-    // creates the attachment folder below the data root).
-    explicit VOdezirConfig(QObject* owner = nullptr);
+    // creates the attachment folder below `appFolder`, the data root).
+    explicit VOdezirConfig(QString appFolder, QObject* owner = nullptr);
 
     // What the engine component sets after constructing its settings.
     void applyComponentDefaults();
@@ -65,6 +65,7 @@ signals:
     void alterConfig(qint16 zoom);
 
 private:
+    QString m_appFolder;
     bool m_controlSend{true};
     qint16 m_controlSendTimeSec{8};
     bool m_autoStart{false};

@@ -3,7 +3,6 @@
 #include "engine/runtime/ScriptFetcher.h"
 #include "engine/runtime/TCEFConfig.h"
 #include "engine/runtime/TranslatorInject.h"
-#include "platform/DataRoot.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -37,7 +36,7 @@ VOdezirJS::VOdezirJS(TCEFConfig& runtime, Dialogs& dialogs, Settings settings, Q
     , m_dialogs{dialogs}
     , m_settings{std::move(settings)} {
     if (m_settings.jsUrl.isEmpty())
-        m_settings.jsUrl = TCEFConfig::defaultScriptUrl();
+        m_settings.jsUrl = m_runtime.ScriptUrl();
     UpdateNow();
 }
 
@@ -48,10 +47,8 @@ VOdezirJS::~VOdezirJS() {
     DelFileTemp();
 }
 
-QString VOdezirJS::temporaryFile() {
-    QString folder = qEnvironmentVariable("Temp");
-    if (folder.isEmpty())
-        folder = DataRoot::file(QStringLiteral("Temp"));
+QString VOdezirJS::temporaryFile() const {
+    const QString folder = m_runtime.AppFolder() + QStringLiteral("Temp");
     QDir{}.mkpath(folder);
     return QDir{folder}.filePath(QLatin1String(kTemporaryFileName));
 }
@@ -119,12 +116,29 @@ QString VOdezirJS::fetch() {
     }
     if (lines.size() <= 1)
         return {};
+    return writeTemporary(temporary, lines) ? temporary : QString{};
+}
+
+// A script that did not reach the disk whole (a full disk shows only when the buffer is
+// written out) is no script: the partial file goes and the user is told why.
+bool VOdezirJS::writeTemporary(const QString& fileName, const QStringList& lines) {
     // Created exclusively: a file or link someone put there meanwhile is never written through.
-    QFile file{temporary};
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return {};
+    QFile file{fileName};
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        qWarning().noquote() << "js.abr: cannot create" << fileName << file.errorString();
+        return false;
+    }
     file.write(utf8WithBom(lines));
-    return file.error() == QFileDevice::NoError ? temporary : QString{};
+    file.flush();
+    if (file.error() == QFileDevice::NoError)
+        return true;
+    const QString error = file.errorString();
+    file.close();
+    if (!QFile::remove(fileName))
+        qWarning().noquote() << "js.abr: cannot remove the partial download" << fileName;
+    m_dialogs.warning(QStringLiteral("Erro ao gravar o js.abr baixado em ") + fileName + u' ' +
+                      error);
+    return false;
 }
 
 void VOdezirJS::reportFetchError(const QString& error, bool tlsMissing) {

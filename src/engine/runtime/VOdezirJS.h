@@ -27,7 +27,7 @@ public:
     struct Settings {
         bool autoUpdate{true};
         int autoUpdateTimeOut{10};
-        QString jsUrl; // empty: the runtime's default script address
+        QString jsUrl; // empty: the runtime's script address
     };
 
     // `runtime` and `dialogs` must outlive the loader.
@@ -68,9 +68,9 @@ public:
     QChar Separador() const { return m_csv.Separador; }
     void setSeparador(QChar value) { m_csv.Separador = value; }
 
-    // The fetch's temporary file: in the folder named by the "Temp" variable, or in the
-    // data root's private Temp folder (never a folder other users can write to).
-    static QString temporaryFile();
+    // The fetch's temporary file, in the data root's private Temp folder (never a folder
+    // other users can write to).
+    QString temporaryFile() const;
 
 signals:
     // A script was accepted.
@@ -85,6 +85,7 @@ private:
 
     bool load(Source source);
     QString fetch();
+    bool writeTemporary(const QString& fileName, const QStringList& lines);
     void reportFetchError(const QString& error, bool tlsMissing);
     std::optional<VOdezirJSDefine> headerCheck(const QStringList& script);
     bool versionsAccepted(const VOdezirJSDefine& define);

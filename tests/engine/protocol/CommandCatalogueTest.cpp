@@ -8,11 +8,15 @@
 #include "platform/testing/TestPlatform.h"
 
 #include <QFile>
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace tulipax {
 namespace {
@@ -32,6 +36,68 @@ public:
     QList<QThread*> threads;
 };
 
+// The page as far as a snippet can tell: every page function a snippet calls is recorded
+// with its arguments; f() stands for code that a text smuggled into a snippet.
+class PageStub final {
+public:
+    PageStub() {
+        m_js.evaluate(QStringLiteral(R"(
+            var calls = [];
+            function recorder(path) {
+                return new Proxy(function () {}, {
+                    get: function (target, key) { return recorder(path + '.' + String(key)); },
+                    apply: function (target, self, args) {
+                        calls.push([path].concat(args));
+                        return recorder(path + '()');
+                    }
+                });
+            }
+            var window = {WAPI: recorder('window.WAPI')};
+            var WPP = recorder('WPP');
+            var Store = recorder('Store');
+            function f() { calls.push(['f']); return ''; }
+        )"));
+    }
+
+    // Runs the host's scripts ("now ..."/"def ...") and returns the calls they made, each
+    // as [function, arguments...].
+    QList<QVariantList> run(const QStringList& runs) {
+        m_js.evaluate(QStringLiteral("calls = [];"));
+        for (const QString& script : runs) {
+            const QJSValue result = m_js.evaluate(script.mid(4));
+            EXPECT_FALSE(result.isError())
+                << result.toString().toStdString() << " in " << script.toStdString();
+        }
+        QList<QVariantList> calls;
+        for (const QVariant& call : m_js.globalObject().property("calls").toVariant().toList())
+            calls.append(call.toList());
+        return calls;
+    }
+
+    // Argument `index` of the call of `function` (a member path such as "caption" reads
+    // into an object argument); an invalid value when there was no such call.
+    static QVariant argument(const QList<QVariantList>& calls, const QString& function, int index,
+                             const QString& member = {}) {
+        for (const QVariantList& call : calls) {
+            if (call.value(0).toString() != function)
+                continue;
+            QVariant value = call.value(index + 1);
+            for (const QString& key : member.split(u'.', Qt::SkipEmptyParts))
+                value = value.toMap().value(key);
+            return value;
+        }
+        return {};
+    }
+
+    static bool calledF(const QList<QVariantList>& calls) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [](const QVariantList& call) { return call.value(0) == "f"; });
+    }
+
+private:
+    QJSEngine m_js;
+};
+
 const QString phone = QStringLiteral("5511987654321@c.us");
 const QString markRead = QStringLiteral(R"(def WPP.chat.markIsRead("5511987654321@c.us");)");
 const QString deleteChat =
@@ -41,7 +107,7 @@ class CommandCatalogueTest : public ::testing::Test {
 protected:
     CommandCatalogueTest() {
         qputenv("TULIPAX_HOME", home.path().toUtf8());
-        config = std::make_unique<VOdezirConfig>();
+        config = std::make_unique<VOdezirConfig>(home.path());
         config->setAutoDelay(0);
         catalogue = std::make_unique<CommandCatalogue>(numbers, *config, platform.clock,
                                                        platform.random, marks);
@@ -256,15 +322,7 @@ TEST_F(CommandCatalogueTest, QueriesAreNotRepeatedWhileTheirAnswerIsPending) {
     EXPECT_EQ(host.runs,
               (QStringList{"def window.WAPI.getAllContacts();", "def window.WAPI.getAllChats();"}));
 
-    class Ignore final : public EngineNotifications {
-        void notify(TTypeHeader, const QString&, TClassPadrao*) override {}
-        void allContacts(TRetornoAllContacts&) override {}
-        void groupInviteLink(const QString&) override {}
-        void qrCode(TTypeHeader, const QString&) override {}
-        void hideQrCode() override {}
-        void connectionLost() override {}
-        void error(const QString&, const QString&) override {}
-    } engine;
+    EngineNotifications engine;
     ConsoleProtocol protocol{engine, marks};
     protocol.process(QStringLiteral(
         R"({"name":"getAllContacts","result":"{\"result\":[{\"id\":\"1@c.us\"}]}"})"));
@@ -291,6 +349,9 @@ TEST_F(CommandCatalogueTest, FileFormChoosesOptionsByExtension) {
         {"voz.mp3", false, "data:audio/mpeg;base64,",
          R"(createChat: true, type: "audio", isPtt: true)"},
         {"video.mp4", false, "data:video/mp4;base64,", R"(createChat: true, type: "video" )"},
+        // Only the choice of options looks at the first five letters of the extension.
+        {"scan.jpeg2000", false, "data:application/jpeg2000;base64,",
+         R"(createChat: true,   type: "document",   caption: "Veja \"isto\"",    filename: "scan.jpeg2000",   mimetype: "application/jpeg2000")"},
     };
     for (const auto& c : cases) {
         const QString path = file(QString::fromLatin1(c.file), data);
@@ -304,6 +365,69 @@ TEST_F(CommandCatalogueTest, FileFormChoosesOptionsByExtension) {
         EXPECT_EQ(flush(), (QStringList{markRead, expected})) << c.file;
         ASSERT_FALSE(host.logged.isEmpty());
         EXPECT_EQ(QStringLiteral("now ") + host.logged.takeLast(), expected) << c.file;
+    }
+}
+
+TEST_F(CommandCatalogueTest, TextsReachThePageAsTextNeverAsCode) {
+    const struct {
+        const char* name;
+        std::function<void(CommandCatalogue&)> op;
+        const char* function;
+        int argument;
+        const char* member;
+        QString text;
+    } cases[] = {
+        {"SendTextMessageEx",
+         [](auto& c) {
+             c.SendTextMessageEx(phone, "Oi <#MSG_OPTIONS#>", R"(quotedMsg: "+f()+")", "1");
+         },
+         "window.WAPI.sendTextMessage2Ex", 1, "", "Oi <#MSG_OPTIONS#>"},
+        {"SendListMenu",
+         [](auto& c) {
+             c.SendListMenu(phone, "Menu <#MSG_MENU#>", "", "", "Ver", R"([{title: "+f()+"}])", "");
+         },
+         "window.WAPI.sendListMenu", 1, "", "Menu <#MSG_MENU#>"},
+        {"GroupCreatePool",
+         [](auto& c) { c.GroupCreatePool("1203@g.us", "Vote <#POOL_OPTIONS#>", R"(["+f()+"])"); },
+         "WPP.chat.sendCreatePollMessage", 1, "", "Vote <#POOL_OPTIONS#>"},
+        {"sendTextStatus",
+         [](auto& c) { c.sendTextStatus("Oi <#MSG_OPTIONS#>", R"(font: "+f()+")"); },
+         "WPP.status.sendTextStatus", 0, "", "Oi <#MSG_OPTIONS#>"},
+        {"SendLinkPreview",
+         [](auto& c) { c.SendLinkPreview(phone, "https://exemplo.com/v", "veja: f(), \"já\"}"); },
+         "window.WAPI.sendTextMessage2", 2, "linkPreview.description", "veja: f(), \"já\"}"},
+    };
+    PageStub page;
+    for (const auto& c : cases) {
+        c.op(*catalogue);
+        const QList<QVariantList> calls = page.run(flush());
+        EXPECT_FALSE(PageStub::calledF(calls)) << c.name;
+        EXPECT_EQ(PageStub::argument(calls, c.function, c.argument, c.member).toString(), c.text)
+            << c.name;
+    }
+}
+
+TEST_F(CommandCatalogueTest, FileCaptionKeepsItsLineBreaksAndStaysText) {
+    const struct {
+        const char* file;
+        QString message;
+        QString caption;
+    } cases[] = {
+        {"contrato.pdf", "linha1\nlinha2", "linha1 \nlinha2"},
+        {"foto.png", "linha1\r\nlinha2", "linha1 \nlinha2"},
+        {"contrato.pdf", "a<br>b\rc", "a \nbc"},
+        {"foto.png", QStringLiteral(R"(diga "oi" \ "+f()+" )") + QChar{0x2028},
+         QStringLiteral(R"(diga "oi" \ "+f()+" )") + QChar{0x2028}},
+    };
+    PageStub page;
+    for (const auto& c : cases) {
+        catalogue->SendFileMessageEx(phone, file(QString::fromLatin1(c.file), "ABC"), "s1",
+                                     c.message, false);
+        const QList<QVariantList> calls = page.run(flush());
+        EXPECT_FALSE(PageStub::calledF(calls)) << c.file;
+        EXPECT_EQ(PageStub::argument(calls, "window.WAPI.sendFileMessage2Ex", 2, "caption"),
+                  c.caption)
+            << c.message.toStdString();
     }
 }
 
@@ -336,8 +460,8 @@ TEST_F(CommandCatalogueTest, SendFileGoesOutAsBase64WithItsName) {
 }
 
 TEST_F(CommandCatalogueTest, WorkersHandTheCommandToTheWindowThread) {
-    QThread* worker = QThread::create(
-        [&] { catalogue->SendTextMessageEx(phone, QStringLiteral("da campanha"), {}, {}); });
+    const std::unique_ptr<QThread> worker{QThread::create(
+        [&] { catalogue->SendTextMessageEx(phone, QStringLiteral("da campanha"), {}, {}); })};
     worker->start();
     ASSERT_TRUE(worker->wait(10000));
     EXPECT_TRUE(platform.clock.advanceUntil([&] { return host.runs.size() == 2; }, 1000));

@@ -99,6 +99,8 @@ TEST(ResponseModelTest, AnswerSpecificCuts) {
         R"({"result":{"ID":"55@c.us","base64":"data:image/png;base64,iVBORw0"}})");
     EXPECT_EQ(thumb->ID, QStringLiteral("55@c.us"));
     EXPECT_EQ(thumb->Base64, QStringLiteral("iVBORw0"));
+    EXPECT_EQ(thumb->JsonString(),
+              QStringLiteral(R"({"ID":"55@c.us","base64":"data:image/png;base64,iVBORw0"})"));
 
     const auto sent = parse<TResponsesendTextMessage>(
         R"({"result":{"seuID":"abc-1","jsonMessage":"{\"id\":\"true_5511987654321@c.us_3EB0\",\"ack\":1}"}})");
@@ -107,6 +109,10 @@ TEST(ResponseModelTest, AnswerSpecificCuts) {
     EXPECT_EQ(sent->Telefone, QStringLiteral("5511987654321"));
     EXPECT_EQ(sent->Ack, 1.0);
     EXPECT_FALSE(sent->MessageClass);
+    EXPECT_EQ(
+        sent->JsonString(),
+        QStringLiteral(
+            R"({"seuID":"abc-1","jsonMessage":"{\"id\":\"true_5511987654321@c.us_3EB0\",\"ack\":1}"})"));
 
     // The page may also send the message as an object; an id without "@" gives no number.
     const auto noAt = parse<TResponsesendTextMessage>(

@@ -37,6 +37,28 @@ TEST(ScriptTextTest, FillReplacesEveryPlaceholderIgnoringCaseAndTrims) {
               QStringLiteral("f(\"55@c.us\",\"55@c.us\",<#OTHER#>)"));
 }
 
+TEST(ScriptTextTest, FillNeverScansAValueAgain) {
+    EXPECT_EQ(T::fill(QStringLiteral("a(\"<#A#>\",<#B#>,<#a#>,<#C#>)<#"),
+                      {{"A", QStringLiteral("<#B#>")}, {"B", QStringLiteral(" {x: 1} ")}}),
+              QStringLiteral("a(\"<#B#>\",{x: 1},<#B#>,<#C#>)<#"));
+}
+
+TEST(ScriptTextTest, CaptionKeepsTheOptionsLineBreaksInsideItsString) {
+    const struct {
+        QString input;
+        QString expected;
+    } cases[] = {
+        {QStringLiteral("a\nb"), QStringLiteral("a \\nb")},
+        {QStringLiteral("a\r\nb<br>c\rd"), QStringLiteral("a \\nb \\ncd")},
+        {QStringLiteral("\"\\\t"), QStringLiteral("\\\"\\\\\\u0009")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(T::escapeCaption(c.input), c.expected) << c.input.toStdString();
+    // The options escaping around it finds nothing left to change.
+    const QString caption = T::escapeCaption(QStringLiteral("x<br>\r\ny"));
+    EXPECT_EQ(T::escapeOptions(caption), caption);
+}
+
 TEST(ScriptTextTest, DataPrefixFollowsTheExtension) {
     const struct {
         const char* extension;
@@ -54,6 +76,9 @@ TEST(ScriptTextTest, DataPrefixFollowsTheExtension) {
             << c.extension;
     EXPECT_EQ(T::extensionOf(QStringLiteral(" /tmp/foto.PNG "), 5), QStringLiteral("png"));
     EXPECT_EQ(T::extensionOf(QStringLiteral("a.abcdefgh"), 5), QStringLiteral("abcde"));
+    EXPECT_EQ(
+        T::dataPrefix(T::extensionOf(QStringLiteral("scan.JPEG2000"), T::kDataExtensionLength)),
+        QStringLiteral("data:application/jpeg2000;base64,"));
     EXPECT_EQ(T::joinBase64(QStringLiteral("QUJD\r\nREVG\nR0g=")), QStringLiteral("QUJDREVGR0g="));
 }
 

@@ -62,6 +62,12 @@ public:
     void serve(QByteArray body, int status = 200) {
         m_body = std::move(body);
         m_status = status;
+        m_location.clear();
+    }
+    // Answers with a redirect to `location`.
+    void redirect(QByteArray location) {
+        serve({}, 302);
+        m_location = std::move(location);
     }
     QString url(const QString& path = QStringLiteral("/js.abr")) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
@@ -82,7 +88,9 @@ private:
         m_pending.remove(socket);
         ++m_requests;
         const QByteArray reason = m_status == 200 ? "OK" : "Error";
-        socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reason +
+        const QByteArray location =
+            m_location.isEmpty() ? QByteArray{} : "\r\nLocation: " + m_location;
+        socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reason + location +
                       "\r\nContent-Type: text/plain\r\nContent-Length: " +
                       QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
         socket->disconnectFromHost();
@@ -91,6 +99,7 @@ private:
 
     QTcpServer m_server;
     QByteArray m_body;
+    QByteArray m_location;
     int m_status{404};
     int m_requests{};
     QHash<QTcpSocket*, QByteArray> m_pending;
@@ -102,6 +111,7 @@ struct ScriptShape {
     QString engineMin{QStringLiteral("3.5.0.0")};
     QString browserMin{QStringLiteral("78.3.0")};
     bool markers{true};
+    bool compact{false}; // filler lines of two characters, for a script of a few kilobytes
 };
 
 // A script library of the required shape: two comment lines of header, the page objects
@@ -115,7 +125,8 @@ inline QByteArray makeScript(const ScriptShape& shape = {}) {
               << "window.WAPI = {};"
               << "window.Store.Chat.find = function () {};";
     while (lines.size() < shape.lines)
-        lines << "var filler" + QByteArray::number(lines.size()) + " = 'ção';";
+        lines << (shape.compact ? QByteArray{"//"}
+                                : "var filler" + QByteArray::number(lines.size()) + " = 'ção';");
     return lines.join('\n') + '\n';
 }
 

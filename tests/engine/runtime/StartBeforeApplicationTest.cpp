@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     qputenv("TULIPAX_HOME", home.path().toUtf8());
     qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     tulipax::RealClock clock;
-    tulipax::TCEFConfig runtime{clock};
+    tulipax::TCEFConfig runtime{clock, home.path()};
     if (!runtime.StartMainProcess() || tulipax::GlobalCEFApp() != &runtime) {
         std::fputs("the runtime did not start before the application object\n", stderr);
         return 1;

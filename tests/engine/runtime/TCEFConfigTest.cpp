@@ -6,6 +6,7 @@
 #include "platform/testing/VirtualClock.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWebEngineProfile>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
 };
 
 TEST_F(TCEFConfigTest, FirstStartWritesEveryKeyAndStampsTheScript) {
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path(), "https://exemplo.com/js.abr"};
     ASSERT_TRUE(runtime.StartMainProcess());
     EXPECT_TRUE(runtime.Falterdo());
     EXPECT_EQ(runtime.PathJsUpdate(), kStart);
@@ -45,6 +46,7 @@ TEST_F(TCEFConfigTest, FirstStartWritesEveryKeyAndStampsTheScript) {
     } expected[] = {
         {"Informacao", "Valor True", "1"},
         {"Informacao", "Valor False", "0"},
+        {"Informacao", "Pasta base dos caminhos relativos", root},
         {"Path Defines", "GPU", "1"},
         {"Path Defines", "Log Severity", "0"},
         {"Path Defines", "Log Console Active", "0"},
@@ -53,14 +55,13 @@ TEST_F(TCEFConfigTest, FirstStartWritesEveryKeyAndStampsTheScript) {
         {"Path Defines", "Locales", "locales"},
         {"Path Defines", "Cache", "cache"},
         {"Path Defines", "Data User", "User Data"},
-        {"Path Defines", "Log File", root + "LogVOdezir/"},
-        {"Path Defines", "Log Console", root + "LogVodezir/"},
+        {"Path Defines", "Log File", "LogVOdezir/"},
+        {"Path Defines", "Log Console", "LogVodezir/"},
         {"VOdezir Comp", "Ultima interação", "04/03/26 09:00:00"},
         {"VOdezir Comp", "VOdezir Versão", "3.5.0.0"},
-        {"VOdezir Comp", "Caminho JS", TCEFConfig::defaultScriptUrl()},
+        {"VOdezir Comp", "Caminho JS", "https://exemplo.com/js.abr"},
         {"VOdezir Comp", "CEF4 Versão", "101.0.18.0"},
         {"VOdezir Comp", "CHROME Versão", "101.0.4951.67"},
-        {"VOdezir Comp", "Dlls", "libcef.dll / chrome_elf.dll"},
     };
     const IniFile ini{iniFile()};
     for (const auto& e : expected) {
@@ -68,15 +69,16 @@ TEST_F(TCEFConfigTest, FirstStartWritesEveryKeyAndStampsTheScript) {
         EXPECT_EQ(ini.readString(e.section, QString::fromUtf8(e.key)), e.value) << e.key;
     }
     EXPECT_FALSE(ini.readString("Informacao", "Aplicativo vinculado").isEmpty());
+    EXPECT_FALSE(ini.valueExists("VOdezir Comp", "Dlls"));
     // Accented keys are stored as UTF-8 bytes, not escaped.
     EXPECT_TRUE(testing::readAll(iniFile()).contains("Ultima intera\xC3\xA7\xC3\xA3o=04/03/26"));
     EXPECT_TRUE(QFileInfo{root + "LogVodezir"}.isDir());
 }
 
 TEST_F(TCEFConfigTest, SecondStartLeavesTheStampAlone) {
-    TCEFConfig{clock}.StartMainProcess();
+    TCEFConfig{clock, home.path()}.StartMainProcess();
     clock.advance(10 * 60 * 1000);
-    TCEFConfig second{clock};
+    TCEFConfig second{clock, home.path()};
     ASSERT_TRUE(second.StartMainProcess());
     EXPECT_FALSE(second.Falterdo());
     EXPECT_EQ(stamp(), "04/03/26 09:00:00");
@@ -84,25 +86,74 @@ TEST_F(TCEFConfigTest, SecondStartLeavesTheStampAlone) {
 }
 
 TEST_F(TCEFConfigTest, StoredOverrideFolderRewritesTheFileAndRefreshesTheStamp) {
-    TCEFConfig{clock}.StartMainProcess();
+    TCEFConfig{clock, home.path()}.StartMainProcess();
     QDir{home.path()}.mkpath("res");
     testing::writeAll(home.file("res/qtwebengine_resources.pak"), "pak");
     store("Binary", home.file("res/"));
     IniFile{iniFile()}.writeString("Informacao", "marker", "old file");
     clock.advance(60 * 60 * 1000);
-    TCEFConfig second{clock};
+    TCEFConfig second{clock, home.path()};
     ASSERT_TRUE(second.StartMainProcess());
     EXPECT_EQ(second.PathResourcesDirPath(), home.file("res/"));
     const IniFile ini{iniFile()};
     EXPECT_FALSE(ini.valueExists("Informacao", "marker"));
-    EXPECT_EQ(ini.readString("Path Defines", "Binary"), home.file("res/"));
+    EXPECT_EQ(ini.readString("Path Defines", "Binary"), "res/");
     EXPECT_EQ(stamp(), "04/03/26 10:00:00");
+}
+
+TEST_F(TCEFConfigTest, ACopiedDataRootWritesIntoItsNewPlace) {
+    const QString before = home.file("antes");
+    const QString after = home.file("depois");
+    {
+        TCEFConfig first{clock, before};
+        first.setPathCache(before + "/meu-cache/");
+        ASSERT_TRUE(first.StartMainProcess());
+    }
+    QDir{}.mkpath(after + "/meu-cache");
+    ASSERT_TRUE(QFile::copy(before + "/ConfVOdezir.ini", after + "/ConfVOdezir.ini"));
+
+    TCEFConfig moved{clock, after};
+    ASSERT_TRUE(moved.StartMainProcess());
+    EXPECT_EQ(moved.LogConsole(), after + "/LogVodezir/");
+    EXPECT_EQ(moved.PathLogFile(), after + "/LogVOdezir/");
+    EXPECT_EQ(moved.PathCache(), after + "/meu-cache/");
+    EXPECT_EQ(moved.runtime().cacheFolder(), after + "/meu-cache");
+    EXPECT_FALSE(testing::readAll(after + "/ConfVOdezir.ini").contains((before + '/').toUtf8()));
+}
+
+TEST_F(TCEFConfigTest, OlderFilesWithAbsolutePathsStillLoad) {
+    const QString root = home.path();
+    QTemporaryDir elsewhere;
+    QDir{root}.mkpath("c2");
+    testing::writeAll(iniFile(),
+                      ("[Path Defines]\nLog File=" + root + "/LogVOdezir/\nLog Console=" + root +
+                       "/LogVodezir/\nCache=" + root + "/c2/\nData User=" + elsewhere.path() +
+                       "/\n[VOdezir Comp]\nDlls=libcef.dll\n")
+                          .toUtf8());
+    TCEFConfig runtime{clock, root};
+    ASSERT_TRUE(runtime.StartMainProcess());
+    EXPECT_EQ(runtime.LogConsole(), root + "/LogVodezir/");
+    EXPECT_EQ(runtime.PathCache(), root + "/c2/");
+    EXPECT_EQ(runtime.PathUserDataPath(), elsewhere.path() + "/");
+    const IniFile ini{iniFile()};
+    const struct {
+        const char* key;
+        QString stored;
+    } expected[] = {
+        {"Log File", "LogVOdezir/"},
+        {"Log Console", "LogVodezir/"},
+        {"Cache", "c2/"},
+        {"Data User", elsewhere.path() + "/"}, // chosen outside the data root: kept as chosen
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(ini.readString("Path Defines", e.key), e.stored) << e.key;
+    EXPECT_FALSE(ini.valueExists("VOdezir Comp", "Dlls"));
 }
 
 TEST_F(TCEFConfigTest, RuntimeFolderWithoutItsFilesStopsTheStart) {
     QDir{home.path()}.mkpath("empty");
     store("FrameWork", home.file("empty/"));
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     EXPECT_FALSE(runtime.StartMainProcess());
     EXPECT_FALSE(runtime.runtimeInitialized());
 }
@@ -121,7 +172,7 @@ TEST_F(TCEFConfigTest, DamagedOrUnwritableSettingsStillStartWithDefaults) {
         QFile::remove(iniFile());
         QDir{home.path()}.rmdir("ConfVOdezir.ini");
         makeDamage();
-        TCEFConfig runtime{clock};
+        TCEFConfig runtime{clock, home.path()};
         ASSERT_TRUE(runtime.StartMainProcess());
         EXPECT_TRUE(runtime.PathFrameworkDirPath().isEmpty());
         EXPECT_TRUE(runtime.SetEnableGPU);
@@ -129,7 +180,7 @@ TEST_F(TCEFConfigTest, DamagedOrUnwritableSettingsStillStartWithDefaults) {
 }
 
 TEST_F(TCEFConfigTest, ScriptIsOverdueAfterFiftyWholeMinutes) {
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     runtime.StartMainProcess();
     const struct {
         qint64 elapsedSeconds;
@@ -159,7 +210,7 @@ TEST_F(TCEFConfigTest, StampsParseWithTwoOrFourDigitYearsAndFallBackToYear1500) 
 }
 
 TEST_F(TCEFConfigTest, PathSettersCheckFoldersAndRefuseChangesAfterStart) {
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     testing::writeAll(iniFile(), "[Informacao]\nx=1\n");
     try {
         runtime.setPathUserDataPath(home.file("missing/data"));
@@ -191,7 +242,7 @@ TEST_F(TCEFConfigTest, PathSettersCheckFoldersAndRefuseChangesAfterStart) {
 TEST_F(TCEFConfigTest, RuntimeSettingsBecomeChromiumSwitchesAndProfileFolders) {
     testing::writeAll(iniFile(), "[Path Defines]\nGPU=0\nLog Severity=1\n");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--given-before");
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     ASSERT_TRUE(runtime.StartMainProcess());
     const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
     EXPECT_TRUE(flags.contains("--log-file=" + home.file("LogVOdezir/debug.log")));

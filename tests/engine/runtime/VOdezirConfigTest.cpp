@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(VOdezirConfigTest, FreshValuesAndComponentDefaults) {
-    VOdezirConfig config;
+    VOdezirConfig config{home.path()};
     EXPECT_EQ(config.AutoDelay(), 2500);
     config.applyComponentDefaults();
     EXPECT_EQ(config.AutoDelay(), 1000);
@@ -43,21 +43,21 @@ TEST_F(VOdezirConfigTest, ZoomOnlyReducesDownToMinusFiveAndAnnouncesChanges) {
         qint16 stored;
     } cases[] = {{2, -2}, {3, -3}, {-9, -5}, {9, -5}, {-7, -5}, {0, 0}, {-4, -4}};
     for (const auto& c : cases) {
-        VOdezirConfig config;
+        VOdezirConfig config{home.path()};
         QSignalSpy spy{&config, &VOdezirConfig::alterConfig};
         config.setZoom(c.assigned);
         EXPECT_EQ(config.Zoom(), c.stored) << c.assigned;
         ASSERT_EQ(spy.count(), 1) << c.assigned;
         EXPECT_EQ(spy.at(0).at(0).value<qint16>(), c.stored);
     }
-    VOdezirConfig config;
+    VOdezirConfig config{home.path()};
     QSignalSpy spy{&config, &VOdezirConfig::alterConfig};
     config.setZoom(-1);
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST_F(VOdezirConfigTest, RangeRulesRefuseOrCorrectValues) {
-    VOdezirConfig config;
+    VOdezirConfig config{home.path()};
     const struct {
         qint16 value;
         bool accepted;
@@ -103,9 +103,9 @@ TEST_F(VOdezirConfigTest, RangeRulesRefuseOrCorrectValues) {
 
 TEST_F(VOdezirConfigTest, AttachmentFolderIsCreatedNamedByLanguageAndMirroredToTheIni) {
     VirtualClock clock;
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     ASSERT_TRUE(runtime.StartMainProcess());
-    VOdezirConfig config;
+    VOdezirConfig config{home.path()};
     TTranslatorInject translator{TLanguageInject::TL_English};
     config.setReceiveAttachmentPath(home.file("files"));
     translator.SetTranslator(TLanguageInject::TL_Portugues_BR);
@@ -114,7 +114,8 @@ TEST_F(VOdezirConfigTest, AttachmentFolderIsCreatedNamedByLanguageAndMirroredToT
     config.setReceiveAttachmentAuto(false);
 
     const IniFile ini{home.file("ConfVOdezir.ini")};
-    EXPECT_EQ(ini.readString("Path Defines", "Auto Receiver attached Path"), home.file("files"));
+    // A folder inside the data root is kept relative to it.
+    EXPECT_EQ(ini.readString("Path Defines", "Auto Receiver attached Path"), "files");
     EXPECT_EQ(ini.readString("Path Defines", "Auto Receiver attached"), "0");
     config.setReceiveAttachmentAuto(true);
     EXPECT_EQ(ini.readString("Path Defines", "Auto Receiver attached"), "-1");
@@ -122,7 +123,7 @@ TEST_F(VOdezirConfigTest, AttachmentFolderIsCreatedNamedByLanguageAndMirroredToT
 
 TEST_F(VOdezirConfigTest, AttachmentFolderThatCannotBeCreatedIsRefused) {
     testing::writeAll(home.file("plainfile"), "x");
-    VOdezirConfig config;
+    VOdezirConfig config{home.path()};
     const QString before = config.ReceiveAttachmentPath();
     try {
         config.setReceiveAttachmentPath(home.file("plainfile"));

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace tulipax {
 namespace {
 
@@ -19,6 +22,27 @@ using testing::ScriptShape;
 using Kind = ScriptedDialogs::Kind;
 
 constexpr qint64 kMinute = 60 * 1000;
+
+// While it lives, no file of this process grows past `bytes`: writes fail as on a full disk.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int){};
+};
 
 class VOdezirJSTest : public ::testing::Test {
 protected:
@@ -35,7 +59,7 @@ protected:
 
     testing::TempHome home;
     VirtualClock clock;
-    TCEFConfig runtime{clock};
+    TCEFConfig runtime{clock, home.path()};
     ScriptedDialogs dialogs;
     testing::LocalHttpServer server;
 };
@@ -68,7 +92,7 @@ TEST_F(VOdezirJSTest, EngineAndBrowserMinimumsDecideAcceptance) {
     };
     for (const auto& c : cases) {
         testing::TempHome caseHome;
-        TCEFConfig caseRuntime{clock};
+        TCEFConfig caseRuntime{clock, caseHome.path()};
         caseRuntime.StartMainProcess();
         testing::writeAll(caseHome.file("js.abr"),
                           makeScript({.engineMin = c.engineMin, .browserMin = c.browserMin}));
@@ -122,6 +146,31 @@ TEST_F(VOdezirJSTest, FailedFetchWarnsAndLoadsTheCache) {
     EXPECT_EQ(js->InjectJSDefine().Version_JS, "cached");
     ASSERT_EQ(dialogs.texts(Kind::Warning).size(), 1);
     EXPECT_TRUE(dialogs.texts(Kind::Warning)[0].startsWith("Erro HTTP GET (js.abr) "));
+}
+
+TEST_F(VOdezirJSTest, RefusedRedirectAndFullDiskAreReportedInPortuguese) {
+    writeCache(makeScript({.version = "cached"}));
+    server.redirect("http://203.0.113.9/js.abr");
+    makeCacheOverdue();
+    loader();
+    ASSERT_EQ(dialogs.texts(Kind::Warning).size(), 1);
+    EXPECT_TRUE(dialogs.texts(Kind::Warning)[0].contains("redirecionamento endereço recusado"))
+        << dialogs.texts(Kind::Warning)[0].toStdString();
+
+    // A download smaller than the file buffer meets the full disk only when it is flushed.
+    dialogs.clear();
+    server.serve(makeScript({.version = "fetched", .compact = true}));
+    makeCacheOverdue();
+    std::unique_ptr<VOdezirJS> js;
+    {
+        const FileSizeLimit fullDisk{1024};
+        js = loader();
+    }
+    EXPECT_EQ(server.requests(), 2);
+    ASSERT_EQ(dialogs.texts(Kind::Warning).size(), 1);
+    EXPECT_TRUE(dialogs.texts(Kind::Warning)[0].startsWith("Erro ao gravar o js.abr baixado"));
+    EXPECT_EQ(js->InjectJSDefine().Version_JS, "cached");
+    EXPECT_FALSE(QFileInfo::exists(js->temporaryFile()));
 }
 
 TEST_F(VOdezirJSTest, RejectedDownloadsNeverReplaceTheCache) {

@@ -11,21 +11,25 @@ namespace {
 
 using namespace tulipax;
 
-class DiscardingEngine final : public EngineNotifications {
+// Touches the answers that carry the most, so their mapping cannot be skipped.
+class DiscardingEngine final : public EngineNotifications, public HostActions {
 public:
-    void notify(TTypeHeader, const QString& value, TClassPadrao* result) override {
-        sink += value.size();
-        if (result)
-            sink += result->ToJsonString().size();
-    }
-    void allContacts(TRetornoAllContacts& contacts) override { sink += contacts.Result.size(); }
-    void groupInviteLink(const QString& invite) override { sink += invite.size(); }
-    void qrCode(TTypeHeader, const QString& envelope) override { sink += envelope.size(); }
-    void hideQrCode() override {}
-    void connectionLost() override {}
+    void notify(TTypeHeader header) override { sink += static_cast<std::size_t>(header); }
     void error(const QString& text, const QString& extra) override {
         sink += text.size() + extra.size();
     }
+    void myNumber(const QString& value) override { sink += value.size(); }
+    void groupInviteLink(const QString& invite) override { sink += invite.size(); }
+    void unreadMessages(TChatList& chats) override { sink += chats.ToJsonString().size(); }
+    void allContacts(TRetornoAllContacts& contacts) override { sink += contacts.Result.size(); }
+    void allGroups(TRetornoAllGroups& groups) override { sink += groups.Numbers.size(); }
+    void incomingCall(TIncomingiCall& call) override { sink += call.ToJsonString().size(); }
+    void sentTextMessageEx(TResponsesendTextMessage& answer) override {
+        sink += answer.ToJsonString().size();
+    }
+    void qrCode(TTypeHeader, const QString& envelope) override { sink += envelope.size(); }
+    void hideQrCode() override {}
+    void connectionLost() override {}
     std::size_t sink{};
 };
 
@@ -44,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static DiscardingEngine engine;
     static DiscardingLog log;
     static QueryMarks marks;
-    static ConsoleProtocol protocol{engine, marks, &log};
+    static ConsoleProtocol protocol{engine, marks, &log, &engine};
     const std::string_view line{reinterpret_cast<const char*>(data), size};
     protocol.process(line);
     // The same bytes as a payload of the classes with their own cuts and unwrapping.

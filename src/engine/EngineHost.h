@@ -14,9 +14,11 @@ class TChatList;
 class TResultQRCodeClass;
 class VOdezirConfig;
 
-// What the browser host needs of the engine component that owns it: the notification
-// centre and error path (EngineNotifications), the status and settings, the script to
-// inject, and the events the host raises on the engine's behalf.
+// What the browser host needs of the engine component that owns it: the component's side
+// of the console protocol (EngineNotifications, which the host hands to its protocol and
+// through which it reports its own connection states), the status and settings, the script
+// to inject, where the engine's logs go, and the events the host raises on the engine's
+// behalf.
 class HostOwner : public EngineNotifications {
 public:
     virtual TStatusType status() const = 0;
@@ -26,11 +28,15 @@ public:
     virtual const VOdezirConfig& config() const = 0;
     virtual QStringList script() const = 0;
     virtual QString startAddress() const = 0;
+    // The folder of the engine's log files.
+    virtual QString logFolder() const = 0;
     virtual bool hasQrCodeHandler() const = 0;
     // Request-in-progress marks shared by the commands and the console protocol.
     virtual QueryMarks& marks() = 0;
 
-    virtual void afterInjectJS() = 0;
+    // The script library has just been injected into the page (on connecting, and again
+    // after every reload of the page).
+    virtual void scriptInjected() = 0;
     virtual void crashMonitorStarted() = 0;
     // A login code was read from the page (sender: the host).
     virtual void qrCodeRead(const TResultQRCodeClass& code) = 0;
@@ -68,7 +74,8 @@ public:
     virtual void setMonitorLowBattery(bool monitor) = 0;
     // Starts the close-down choreography after the current event has been handled.
     virtual void postCloseDown() = 0;
-    // The forced path when the browser does not close by itself.
+    // The forced path when the browser does not close by itself: the browser is destroyed
+    // with the same reports as a normal close (Th_Disconnected, Th_Destroying, Th_Destroy).
     virtual void forceDestroy() = 0;
     // The close-down has finished: the window is gone for good.
     virtual bool isReleased() const = 0;

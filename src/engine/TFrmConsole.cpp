@@ -6,7 +6,6 @@
 #include "engine/runtime/TranslatorInject.h"
 #include "engine/runtime/VOdezirConfig.h"
 #include "platform/Clock.h"
-#include "platform/DataRoot.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -54,12 +53,6 @@ constexpr int kLoggedInFrom = 4;
 constexpr int kLoggedInTo = 9;
 constexpr int kLoggedInMark = 20;
 
-QString logFolder() {
-    const TCEFConfig* runtime = GlobalCEFApp();
-    const QString folder = runtime ? runtime->LogConsole() : QString{};
-    return folder.isEmpty() ? DataRoot::logFolder() : folder;
-}
-
 bool consoleLogActive() {
     const TCEFConfig* runtime = GlobalCEFApp();
     return runtime && runtime->LogConsoleActive();
@@ -77,12 +70,25 @@ void ConsolePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
     emit consoleLine(message);
 }
 
+// The page shows web pages only. Any other address (mail, a local file, a program's own
+// scheme) would otherwise go from the browser straight to whatever the desktop runs for it;
+// it goes to the host's rule instead, the same one as for pop-ups.
+bool ConsolePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    static const QStringList inPage{QStringLiteral("http"), QStringLiteral("https"),
+                                    QStringLiteral("about"), QStringLiteral("data"),
+                                    QStringLiteral("blob")};
+    if (inPage.contains(url.scheme(), Qt::CaseInsensitive))
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    emit leavesPage(url);
+    return false;
+}
+
 TFrmConsole::TFrmConsole(HostOwner& owner, const PlatformServices& platform, QWidget* parent)
     : QWidget{parent, Qt::Window}
     , m_owner{owner}
     , m_platform{platform}
-    , m_log{*platform.clock, logFolder(), consoleLogActive()}
-    , m_protocol{*this, owner.marks(), &m_log}
+    , m_log{*platform.clock, owner.logFolder(), consoleLogActive()}
+    , m_protocol{owner, owner.marks(), &m_log, this}
     , m_panel{new QWidget{this}}
     , m_qrForm{new TFrmQRCode{*platform.clock, *platform.dialogs, this}}
     , m_connectTimer{platform.clock->createTimer(this)}
@@ -128,14 +134,14 @@ void TFrmConsole::Connect() {
         return;
     }
     applyLayout(false);
-    notify(TTypeHeader::Th_Connecting, {}, nullptr);
+    notify(TTypeHeader::Th_Connecting);
     createBrowser();
     const qint64 start = m_platform.clock->monotonicMsecs();
     while (!m_conectado && m_platform.clock->monotonicMsecs() - start < kCreateLimitMsec)
         wait(10);
     m_monitoringTimer->setEnabled(m_conectado);
     if (!m_conectado) {
-        notify(TTypeHeader::Th_Disconnected, {}, nullptr);
+        notify(TTypeHeader::Th_Disconnected);
         throw EngineException{engineText(EngineText::BrowserNotCreated)};
     }
     attachHandlers(true);
@@ -192,6 +198,7 @@ void TFrmConsole::createBrowser() {
         },
         queued);
     connect(page, &QWebEnginePage::newWindowRequested, this, &TFrmConsole::onNewWindow);
+    connect(page, &ConsolePage::leavesPage, this, &TFrmConsole::handOver);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             &TFrmConsole::onRenderProcessTerminated, queued);
     page->load(QUrl{m_owner.startAddress()});
@@ -219,7 +226,7 @@ void TFrmConsole::onTitleChanged() {
     ++m_paginaId;
     if (m_paginaId >= kLoggedInFrom && m_paginaId <= kLoggedInTo) {
         applyLayout(true);
-        notify(TTypeHeader::Th_Connected, {}, nullptr);
+        notify(TTypeHeader::Th_Connected);
         if (m_owner.config().AutoStart() && !m_connectTimer->isActive())
             m_connectTimer->start();
     }
@@ -235,26 +242,35 @@ void TFrmConsole::onConnectTimer() {
         m_connectTimer->start();
         return;
     }
-    injectScriptAndMonitors();
-    notify(TTypeHeader::Th_Initializing, {}, nullptr);
+    injectScript();
+    startMonitors();
+    notify(TTypeHeader::Th_Initializing);
 }
 
-void TFrmConsole::injectScriptAndMonitors() {
+void TFrmConsole::injectScript() {
     if (!m_page)
         return;
     m_page->runJavaScript(kPreamble + m_owner.script().join(QLatin1Char('\n')));
     wait(40);
-    m_owner.afterInjectJS();
+    m_owner.scriptInjected();
+}
+
+void TFrmConsole::startMonitors() {
+    if (!m_page)
+        return;
     StartMonitor(m_owner.config().SecondsMonitor());
     StartMonitorWPPCrash(m_owner.config().SecondsMonitorWppCrash());
     wait(40);
 }
 
+// A reboot reloads the page, which loses the script: it goes in again once the page is
+// back.
 void TFrmConsole::onLoadFinished() {
     if (m_owner.status() != TStatusType::Server_Rebooting)
         return;
-    injectScriptAndMonitors();
-    notify(TTypeHeader::Th_Initialized, {}, nullptr);
+    injectScript();
+    startMonitors();
+    notify(TTypeHeader::Th_Initialized);
 }
 
 void TFrmConsole::StartMonitor(int seconds) {
@@ -272,11 +288,21 @@ void TFrmConsole::StopMonitor() {
     executeJS(QStringLiteral("stopMonitor();"), true);
 }
 
+// On the way out: a page that cannot take the command any more is going away anyway.
+void TFrmConsole::stopPageMonitor() {
+    try {
+        StopMonitor();
+    } catch (const EngineException& e) {
+        m_log.write(QStringLiteral("CONSOLE IGNORADO"),
+                    QStringLiteral("stopMonitor: ") + e.message());
+    }
+}
+
 void TFrmConsole::GetAllContacts(bool skipReading) {
     if (!skipReading)
         return;
     m_owner.marks().gettingContact = false;
-    notify(TTypeHeader::Th_Initialized, {}, nullptr);
+    notify(TTypeHeader::Th_Initialized);
 }
 
 void TFrmConsole::onMonitoringTimer() {
@@ -354,22 +380,10 @@ void TFrmConsole::consoleMessage(const QString& line) {
     m_protocol.process(line);
 }
 
-void TFrmConsole::notify(TTypeHeader header, const QString& value, TClassPadrao* result) {
-    m_headerAtual = header;
-    m_owner.notify(header, value, result);
+// The browser's steps are reported one by one, each with its effects seen before the next.
+void TFrmConsole::notify(TTypeHeader header) {
+    m_protocol.report(header);
     QCoreApplication::processEvents();
-}
-
-void TFrmConsole::allContacts(TRetornoAllContacts& contacts) {
-    m_owner.allContacts(contacts);
-}
-
-void TFrmConsole::groupInviteLink(const QString& invite) {
-    m_owner.groupInviteLink(invite);
-}
-
-void TFrmConsole::error(const QString& text, const QString& extra) {
-    m_owner.error(text, extra);
 }
 
 void TFrmConsole::connectionLost() {
@@ -392,7 +406,7 @@ void TFrmConsole::StartQrCode(TFormQrCodeType type, bool viewForm) {
     m_formType = type;
     if (type == TFormQrCodeType::Ft_Http) {
         m_qrForm->hide();
-        notify(TTypeHeader::Th_ConnectingFt_HTTP, {}, nullptr);
+        notify(TTypeHeader::Th_ConnectingFt_HTTP);
         captureQrCode();
         if (viewForm)
             showWindow();
@@ -401,7 +415,7 @@ void TFrmConsole::StartQrCode(TFormQrCodeType type, bool viewForm) {
     wait(30);
     if (type == TFormQrCodeType::Ft_None && !m_owner.hasQrCodeHandler())
         throw EngineException{engineText(EngineText::QrHandlerMissing)};
-    notify(TTypeHeader::Th_ConnectingFt_Desktop, {}, nullptr);
+    notify(TTypeHeader::Th_ConnectingFt_Desktop);
     if (!m_qrForm->isVisible())
         m_qrForm->ShowForm(type);
 }
@@ -416,8 +430,9 @@ void TFrmConsole::captureQrCode() {
     m_qrForm->captureTimer().stop();
     try {
         executeJS(m_formType == TFormQrCodeType::Ft_Http ? kCaptureWeb : kCaptureForm, false);
-    } catch (const EngineException&) {
+    } catch (const EngineException& e) {
         // No browser yet: the next tick tries again.
+        m_log.write(QStringLiteral("CONSOLE IGNORADO"), QStringLiteral("QR Code: ") + e.message());
     }
     if (m_formType != TFormQrCodeType::Ft_Http)
         m_qrForm->captureTimer().start();
@@ -491,13 +506,10 @@ void TFrmConsole::StopWebBrowser() {
     m_monitoringTimer->stop();
     stopQrCapture();
     if (m_page) {
-        try {
-            StopMonitor();
-        } catch (const EngineException&) {
-        }
+        stopPageMonitor();
         m_page->triggerAction(QWebEnginePage::Stop);
     }
-    notify(TTypeHeader::Th_Abort, {}, nullptr);
+    notify(TTypeHeader::Th_Abort);
 }
 
 void TFrmConsole::ReloaderWeb() {
@@ -542,14 +554,17 @@ void TFrmConsole::onDownload(QWebEngineDownloadRequest* download) {
     download->accept();
 }
 
+// Addresses the page opens in a new window belong to the user's own browser; the request
+// itself is left unanswered, which cancels it inside the embedded browser.
 void TFrmConsole::onNewWindow(QWebEngineNewWindowRequest& request) {
-    // Addresses the page opens in a new window belong to the user's own browser; the request
-    // itself is left unanswered, which cancels it inside the embedded browser. Only web and
-    // mail addresses leave the page: a local file or a program's own scheme named by a page
-    // would otherwise be handed to whatever the desktop runs for it.
+    handOver(request.requestedUrl());
+}
+
+// Only web and mail addresses leave the page: a local file or a program's own scheme named
+// by a page would otherwise be handed to whatever the desktop runs for it.
+void TFrmConsole::handOver(const QUrl& url) {
     static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"),
                                      QStringLiteral("mailto")};
-    const QUrl url = request.requestedUrl();
     if (allowed.contains(url.scheme(), Qt::CaseInsensitive))
         m_platform.desktop->openUrl(url);
     else
@@ -567,10 +582,7 @@ void TFrmConsole::shutDownBrowser() {
     m_qrForm->captureTimer().stop();
     m_connectTimer->stop();
     m_monitoringTimer->stop();
-    try {
-        StopMonitor();
-    } catch (const EngineException&) {
-    }
+    stopPageMonitor();
     m_qrReader.forget();
     if (m_page)
         m_page->triggerAction(QWebEnginePage::Stop);
@@ -595,13 +607,16 @@ void TFrmConsole::onBrowserClosed() {
     if (m_released)
         return;
     wait(10);
-    notify(TTypeHeader::Th_Disconnected, {}, nullptr);
+    notify(TTypeHeader::Th_Disconnected);
     // Outside a close-down the window stays for a new start; only a close-down goes on to
     // destroy it, so a stopped browser never leaves the engine stuck in "destroying".
-    if (!m_closingDown)
-        return;
+    if (m_closingDown)
+        reportBrowserGone();
+}
+
+void TFrmConsole::reportBrowserGone() {
     wait(150);
-    notify(TTypeHeader::Th_Destroying, {}, nullptr);
+    notify(TTypeHeader::Th_Destroying);
     wait(10);
 }
 
@@ -614,7 +629,7 @@ void TFrmConsole::runCloseDown() {
         return;
     m_closingDown = true;
     m_canClose = false;
-    notify(TTypeHeader::Th_Disconnecting, {}, nullptr);
+    notify(TTypeHeader::Th_Disconnecting);
     attachHandlers(false);
     hide();
     if (m_page) {
@@ -623,13 +638,15 @@ void TFrmConsole::runCloseDown() {
     } else {
         QMetaObject::invokeMethod(this, &TFrmConsole::onBrowserClosed, Qt::QueuedConnection);
     }
-    while (m_headerAtual != TTypeHeader::Th_Destroying && !m_released)
+    while (m_protocol.lastHeader() != TTypeHeader::Th_Destroying && !m_released)
         wait(20);
     wait(200);
     m_canClose = true;
     close();
 }
 
+// The same steps as a browser that closed by itself, reported at once: the engine sees
+// the session go through every status of a close-down, whatever hung.
 void TFrmConsole::forceDestroy() {
     if (m_released)
         return;
@@ -637,6 +654,11 @@ void TFrmConsole::forceDestroy() {
     if (m_page) {
         releaseBrowser();
         m_conectado = false;
+    }
+    wait(10);
+    if (!m_released && m_protocol.lastHeader() != TTypeHeader::Th_Destroying) {
+        notify(TTypeHeader::Th_Disconnected);
+        reportBrowserGone();
     }
     m_canClose = true;
     close();
@@ -660,7 +682,7 @@ void TFrmConsole::release() {
     m_monitoringTimer->stop();
     m_qrForm->PodeFechar = true;
     m_qrForm->close();
-    notify(TTypeHeader::Th_Destroy, {}, nullptr);
+    notify(TTypeHeader::Th_Destroy);
     emit released();
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/EngineHost.h"
 #include "engine/EngineLog.h"
-#include "engine/QrCode.h"
+#include "engine/QrCodeReader.h"
 #include "engine/protocol/ConsoleProtocol.h"
 
 #include <QPointer>
@@ -22,7 +22,8 @@ class TFrmQRCode;
 struct PlatformServices;
 class Timer;
 
-// The page of the hidden browser: hands every console line to the host.
+// The page of the hidden browser: hands every console line to the host, and every address
+// that is not a web page to the host's rule for addresses that leave the page.
 class ConsolePage final : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -30,10 +31,13 @@ public:
 
 signals:
     void consoleLine(const QString& line);
+    // A navigation to an address the page does not show itself (it has been refused).
+    void leavesPage(const QUrl& url);
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int lineNumber, const QString& sourceID) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 };
 
 // The window that hosts the browser in which the web client runs. Normally hidden; shown
@@ -41,7 +45,7 @@ protected:
 // for the logged-in page, injects the script library, starts the page's monitors, runs
 // every command as a snippet, reads the console and runs the browser's close-down.
 // Main thread only.
-class TFrmConsole final : public QWidget, public EngineHost, private EngineNotifications {
+class TFrmConsole final : public QWidget, public EngineHost, private HostActions {
     Q_OBJECT
 public:
     static constexpr int kCreateLimitMsec = 15000;
@@ -89,7 +93,7 @@ public:
 
     int LPaginaId() const { return m_paginaId; }
     int zoom() const { return m_zoom; }
-    TTypeHeader FHeaderAtual() const { return m_headerAtual; }
+    TTypeHeader FHeaderAtual() const { return m_protocol.lastHeader(); }
     TFrmQRCode& qrWindow() { return *m_qrForm; }
     ConsolePage* page() const { return m_page.get(); }
     EngineLog& log() { return m_log; }
@@ -105,14 +109,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // EngineNotifications: what the console protocol reports, passed on to the owner.
-    void notify(TTypeHeader header, const QString& value, TClassPadrao* result) override;
-    void allContacts(TRetornoAllContacts& contacts) override;
-    void groupInviteLink(const QString& invite) override;
+    // HostActions: what the console protocol asks of the host itself.
     void qrCode(TTypeHeader header, const QString& envelope) override;
     void hideQrCode() override;
     void connectionLost() override;
-    void error(const QString& text, const QString& extra) override;
+
+    // A connection state of the host's own, through the owner's notification centre.
+    void notify(TTypeHeader header);
 
     void createBrowser();
     void releaseBrowser();
@@ -128,7 +131,11 @@ private:
                                    int exitCode);
     void onDownload(QWebEngineDownloadRequest* download);
     void onNewWindow(QWebEngineNewWindowRequest& request);
-    void injectScriptAndMonitors();
+    void handOver(const QUrl& url);
+    void injectScript();
+    void startMonitors();
+    void stopPageMonitor();
+    void reportBrowserGone();
     void applyLayout(bool loggedIn);
     void captureQrCode();
     void runCloseDown();
@@ -160,7 +167,6 @@ private:
     bool m_whiteScreenShowing{false};
     int m_countBattery{0};
     TFormQrCodeType m_formType{TFormQrCodeType::Ft_Http};
-    TTypeHeader m_headerAtual{TTypeHeader::Th_None};
 };
 
 } // namespace tulipax

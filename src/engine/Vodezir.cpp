@@ -1,20 +1,21 @@
 #include "engine/Vodezir.h"
 
+#include "engine/EngineLog.h"
+#include "engine/OwnerWindow.h"
 #include "engine/ShutdownWindow.h"
 #include "engine/TFrmConsole.h"
 #include "engine/protocol/CommandCatalogue.h"
+#include "engine/protocol/ConsoleProtocol.h"
 #include "engine/runtime/EngineException.h"
 #include "engine/runtime/TCEFConfig.h"
 #include "engine/runtime/VOdezirConfig.h"
 #include "engine/runtime/VOdezirJS.h"
-#include "platform/AppEndpoints.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessTerminator.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMetaMethod>
-#include <QWidget>
 
 namespace tulipax {
 
@@ -27,10 +28,6 @@ TCEFConfig& startedRuntime() {
     return *runtime;
 }
 
-template <class T> T* as(TClassPadrao* result) {
-    return dynamic_cast<T*>(result);
-}
-
 } // namespace
 
 Vodezir::Vodezir(const PlatformServices& platform, QObject* parent)
@@ -39,21 +36,23 @@ Vodezir::Vodezir(const PlatformServices& platform, QObject* parent)
     , m_translator{TLanguageInject::TL_Portugues_BR}
     , m_config{nullptr}
     , m_commands{nullptr}
-    , m_destroyTmr{platform.clock->createTimer(this)}
-    , m_startAddress{AppEndpoints::fromEnvironment().whatsAppWebUrl} {
+    , m_destroyTmr{platform.clock->createTimer(this)} {
     m_destroyTmr->setInterval(kDestroyDelayMsec);
     connect(m_destroyTmr, &Timer::timeout, this, &Vodezir::onDestroyTimer);
     TCEFConfig& runtime = startedRuntime();
-    m_config = new VOdezirConfig{this};
+    m_runtime = &runtime;
+    m_config = new VOdezirConfig{runtime.AppFolder(), this};
     m_config->applyComponentDefaults();
     connect(m_config, &VOdezirConfig::alterConfig, this,
-            [this] { notify(TTypeHeader::Th_AlterConfig, {}, nullptr); });
+            [this] { notify(TTypeHeader::Th_AlterConfig); });
     m_commands = new CommandCatalogue{m_adjustNumber,   *m_config, *platform.clock,
                                       *platform.random, m_marks,   this};
     connect(m_commands, &CommandCatalogue::errorAndWarning, this, &Vodezir::OnErroAndWarning);
     m_injectJS = std::make_unique<VOdezirJS>(runtime, *platform.dialogs);
     connect(m_injectJS.get(), &VOdezirJS::OnUpdateJS, this, &Vodezir::OnUpdateJS);
     connect(m_injectJS.get(), &VOdezirJS::OnErrorInternal, this, &Vodezir::error);
+    // The loader checks the script again before every session and names its versions then.
+    connect(m_injectJS.get(), &VOdezirJS::consoleLog, this, &Vodezir::writeConsoleLog);
     m_hostFactory = [this](HostOwner& owner) -> std::unique_ptr<EngineHost> {
         return std::make_unique<TFrmConsole>(owner, m_platform);
     };
@@ -118,7 +117,7 @@ void Vodezir::FormQrCodeStart(bool PViewForm) {
     if (m_status == TStatusType::Inject_Destroying ||
         m_status == TStatusType::Server_Disconnecting) {
         m_platform.dialogs->error(engineText(EngineText::PreviousSessionClosing),
-                                  QApplication::applicationName());
+                                  QCoreApplication::applicationName());
         return;
     }
     bool view = true;
@@ -126,7 +125,7 @@ void Vodezir::FormQrCodeStart(bool PViewForm) {
         const bool existed = hostAlive();
         if (!openHost()) {
             m_platform.dialogs->error(engineText(EngineText::ConsoleWithoutScript),
-                                      QApplication::applicationName());
+                                      QCoreApplication::applicationName());
             return;
         }
         if (existed)
@@ -203,7 +202,7 @@ void Vodezir::setStatus(TStatusType status) {
     m_status = status;
 }
 
-void Vodezir::notify(TTypeHeader header, const QString& value, TClassPadrao* result) {
+void Vodezir::notify(TTypeHeader header) {
     using H = TTypeHeader;
     struct StatusRow {
         H header;
@@ -244,119 +243,141 @@ void Vodezir::notify(TTypeHeader header, const QString& value, TClassPadrao* res
         if (hostAlive())
             m_host->SetZoom(m_config->Zoom());
         return;
-    case H::Th_GetBatteryLevel:
-        return batteryAnswer(value);
-    case H::Th_GetMyNumber:
-        m_myNumber = m_adjustNumber.FormatOut(value);
-        return emit OnGetMyNumber();
-    case H::Th_getIsDelivered:
-        m_isDelivered = m_adjustNumber.FormatOut(value);
-        return emit OnGetIsDelivered();
-    case H::Th_WPPCrashMonitor:
-        return crashReport(as<TWppCrashClass>(result));
     default:
         break;
     }
-    if (!notifyData(header, result))
-        notifyHostQuery(header, value, result);
+    // An answer's header without the answer: reported, not thrown, because it arrives
+    // inside the browser's own event.
+    if (ConsoleProtocol::carriesAnswer(header))
+        error(engineText(EngineText::UnknownError) + QStringLiteral(" in Int_OnNotificationCenter"),
+              typeHeaderName(header));
 }
 
-// The answers that carry a list or a message: without their object something is wrong.
-bool Vodezir::notifyData(TTypeHeader header, TClassPadrao* result) {
-    using H = TTypeHeader;
-    struct DataRow {
-        H header;
-        std::function<void(TClassPadrao*)> raise;
-    };
-    const DataRow rows[] = {
-        {H::Th_GetAllChats, [this](auto* r) { emit OnGetChatList(as<TChatList>(r)); }},
-        {H::Th_GetUnreadMessages, [this](auto* r) { emit OnGetUnReadMessages(as<TChatList>(r)); }},
-        {H::Th_getMessageById, [this](auto* r) { emit OnGetMessageById(as<TMessagesList>(r)); }},
-        {H::Th_SendTextMessage,
-         [this](auto* r) { emit OnGet_sendTextMessage(as<TMessagesClass>(r)); }},
-        {H::Th_SendFileMessage,
-         [this](auto* r) { emit OnGet_sendFileMessage(as<TMessagesClass>(r)); }},
-        {H::Th_SendListMessage,
-         [this](auto* r) { emit OnGet_sendListMessage(as<TMessagesClass>(r)); }},
-        {H::Th_SendTextMessageEx,
-         [this](auto* r) { emit OnGet_sendTextMessageEx(as<TResponsesendTextMessage>(r)); }},
-        {H::Th_SendFileMessageEx,
-         [this](auto* r) { emit OnGet_sendFileMessageEx(as<TResponsesendTextMessage>(r)); }},
-        {H::Th_SendListMessageEx,
-         [this](auto* r) { emit OnGet_sendListMessageEx(as<TResponsesendTextMessage>(r)); }},
-        {H::Th_IncomingiCall, [this](auto* r) { emit OnGetIncomingiCall(as<TIncomingiCall>(r)); }},
-    };
-    for (const DataRow& row : rows) {
-        if (row.header != header)
-            continue;
-        if (!result) {
-            // Reported, not thrown: it arrives inside the browser's console event.
-            error(engineText(EngineText::UnknownError) +
-                      QStringLiteral(" in Int_OnNotificationCenter"),
-                  typeHeaderName(header));
-            return true;
-        }
-        row.raise(result);
-        return true;
-    }
-    return false;
+// ---- answers of the page -------------------------------------------------------------
+
+void Vodezir::batteryLevel(const QString& value) {
+    batteryAnswer(value);
 }
 
-// The other answers; the four that answer a query of the session reach their handler only
-// while a host exists.
-bool Vodezir::notifyHostQuery(TTypeHeader header, const QString& value, TClassPadrao* result) {
-    using H = TTypeHeader;
-    const bool live = hostAlive();
-    switch (header) {
-    case H::Th_GetCheckIsValidNumber:
-        if (auto* check = as<TResponseCheckIsValidNumber>(result); check && live)
-            emit OnGetCheckIsValidNumber(check->Number, check->Result);
-        return true;
-    case H::Th_GetCheckIsConnected:
-        if (auto* check = as<TResponseCheckIsConnected>(result); check && live)
-            emit OnIsConnected(check->Result);
-        return true;
-    case H::Th_GetProfilePicThumb:
-        if (live)
-            emit OnGetProfilePicThumb(as<TResponseGetProfilePicThumb>(result));
-        return true;
-    case H::Th_GetCheckIsBeta:
-        if (live)
-            emit OnIsBeta(value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-        return true;
-    case H::Th_getMessages:
-        emit OnGetMessages(as<TChatList>(result));
-        return true;
-    case H::Th_GetAllGroupContacts:
-        emit OnGetAllGroupContacts(as<TClassAllGroupContacts>(result));
-        return true;
-    case H::Th_getAllGroups:
-        emit OnGetAllGroupList(as<TRetornoAllGroups>(result));
-        return true;
-    case H::Th_getAllGroupAdmins:
-        emit OnGetAllGroupAdmins(as<TRetornoAllGroupAdmins>(result));
-        return true;
-    case H::Th_GetStatusMessage:
-        emit OnGetStatusMessage(as<TResponseStatusMessage>(result));
-        return true;
-    case H::Th_GetMe:
-        emit OnGetMe(as<TGetMeClass>(result));
-        return true;
-    case H::Th_NewCheckIsValidNumber:
-        emit OnNewGetNumber(as<TReturnCheckNumber>(result));
-        return true;
-    case H::Th_CheckNumberExists:
-        emit OnCheckNumberExists(as<TReturnCheckNumberExists>(result));
-        return true;
-    case H::Th_getLastSeen:
-        emit OngetLastSeen(as<TReturngetLastSeen>(result));
-        return true;
-    case H::Th_ProductCatalog:
-        emit OnGet_ProductCatalog(as<TProductsList>(result));
-        return true;
-    default:
-        return false;
-    }
+void Vodezir::myNumber(const QString& value) {
+    m_myNumber = m_adjustNumber.FormatOut(value);
+    emit OnGetMyNumber();
+}
+
+void Vodezir::isDelivered(const QString& value) {
+    m_isDelivered = m_adjustNumber.FormatOut(value);
+    emit OnGetIsDelivered();
+}
+
+void Vodezir::groupInviteLink(const QString& invite) {
+    emit OnGetInviteGroup(invite);
+}
+
+void Vodezir::chatList(TChatList& chats) {
+    emit OnGetChatList(&chats);
+}
+
+void Vodezir::unreadMessages(TChatList& chats) {
+    emit OnGetUnReadMessages(&chats);
+}
+
+void Vodezir::messages(TChatList& chats) {
+    emit OnGetMessages(&chats);
+}
+
+void Vodezir::messageById(TMessagesList& messages) {
+    emit OnGetMessageById(&messages);
+}
+
+void Vodezir::incomingCall(TIncomingiCall& call) {
+    emit OnGetIncomingiCall(&call);
+}
+
+void Vodezir::sentTextMessage(TMessagesClass& message) {
+    emit OnGet_sendTextMessage(&message);
+}
+
+void Vodezir::sentFileMessage(TMessagesClass& message) {
+    emit OnGet_sendFileMessage(&message);
+}
+
+void Vodezir::sentListMessage(TMessagesClass& message) {
+    emit OnGet_sendListMessage(&message);
+}
+
+void Vodezir::sentTextMessageEx(TResponsesendTextMessage& answer) {
+    emit OnGet_sendTextMessageEx(&answer);
+}
+
+void Vodezir::sentFileMessageEx(TResponsesendTextMessage& answer) {
+    emit OnGet_sendFileMessageEx(&answer);
+}
+
+void Vodezir::sentListMessageEx(TResponsesendTextMessage& answer) {
+    emit OnGet_sendListMessageEx(&answer);
+}
+
+void Vodezir::allContacts(TRetornoAllContacts& contacts) {
+    emit OnGetAllContactList(&contacts);
+}
+
+void Vodezir::allGroups(TRetornoAllGroups& groups) {
+    emit OnGetAllGroupList(&groups);
+}
+
+void Vodezir::allGroupAdmins(TRetornoAllGroupAdmins& admins) {
+    emit OnGetAllGroupAdmins(&admins);
+}
+
+void Vodezir::allGroupContacts(TClassAllGroupContacts& contacts) {
+    emit OnGetAllGroupContacts(&contacts);
+}
+
+void Vodezir::newCheckIsValidNumber(TReturnCheckNumber& check) {
+    emit OnNewGetNumber(&check);
+}
+
+void Vodezir::numberExists(TReturnCheckNumberExists& check) {
+    emit OnCheckNumberExists(&check);
+}
+
+void Vodezir::lastSeen(TReturngetLastSeen& seen) {
+    emit OngetLastSeen(&seen);
+}
+
+void Vodezir::statusMessage(TResponseStatusMessage& status) {
+    emit OnGetStatusMessage(&status);
+}
+
+void Vodezir::me(TGetMeClass& me) {
+    emit OnGetMe(&me);
+}
+
+void Vodezir::productCatalog(TProductsList& products) {
+    emit OnGet_ProductCatalog(&products);
+}
+
+// The four answers to a query of the session reach their handler only while the session's
+// host is there.
+
+void Vodezir::checkIsValidNumber(TResponseCheckIsValidNumber& check) {
+    if (hostAlive())
+        emit OnGetCheckIsValidNumber(check.Number, check.Result);
+}
+
+void Vodezir::checkIsConnected(TResponseCheckIsConnected& check) {
+    if (hostAlive())
+        emit OnIsConnected(check.Result);
+}
+
+void Vodezir::profilePicThumb(TResponseGetProfilePicThumb& picture) {
+    if (hostAlive())
+        emit OnGetProfilePicThumb(&picture);
+}
+
+void Vodezir::checkIsBeta(const QString& value) {
+    if (hostAlive())
+        emit OnIsBeta(value.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
 }
 
 void Vodezir::finishStart() {
@@ -407,14 +428,6 @@ void Vodezir::batteryAnswer(const QString& value) {
         emit OnGetBatteryLevel();
 }
 
-void Vodezir::allContacts(TRetornoAllContacts& contacts) {
-    emit OnGetAllContactList(&contacts);
-}
-
-void Vodezir::groupInviteLink(const QString& invite) {
-    emit OnGetInviteGroup(invite);
-}
-
 void Vodezir::error(const QString& text, const QString& extra) {
     emit OnErroAndWarning(text, extra);
 }
@@ -435,8 +448,22 @@ bool Vodezir::hasQrCodeHandler() const {
     return isHandled(QMetaMethod::fromSignal(&Vodezir::OnGetQrCode));
 }
 
-void Vodezir::afterInjectJS() {
-    emit OnAfterInjectJS();
+// Only the injection that completes a connection is announced; the one after a reboot
+// restores a session that was already up.
+void Vodezir::scriptInjected() {
+    if (m_status != TStatusType::Server_Rebooting)
+        emit OnAfterInjectJS();
+}
+
+QString Vodezir::logFolder() const {
+    const QString folder = m_runtime->LogConsole();
+    if (!folder.isEmpty() || m_dataRoot.isEmpty())
+        return folder;
+    return m_dataRoot + QStringLiteral("/LogVodezir");
+}
+
+void Vodezir::writeConsoleLog(const QString& line) {
+    EngineLog{*m_platform.clock, logFolder(), m_runtime->LogConsoleActive()}.write({}, line);
 }
 
 bool Vodezir::isHandled(const QMetaMethod& signal) const {
@@ -461,8 +488,8 @@ void Vodezir::crashMonitorStarted() {
         m_crashTimer->start();
 }
 
-void Vodezir::crashReport(TWppCrashClass* report) {
-    TWppCrash* crash = report ? report->Result.get() : nullptr;
+void Vodezir::crashMonitor(TWppCrashClass& report) {
+    TWppCrash* crash = report.Result.get();
     const bool authenticated = crash && crash->Authenticated;
     const bool mainLoaded = crash && crash->MainLoaded;
     if (authenticated && mainLoaded) {
@@ -566,10 +593,8 @@ void Vodezir::ShutDown(bool PWarning) {
                           }};
     window.show();
     wait(2000);
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top != &window && top->isVisible())
-            top->hide();
-    }
+    if (m_ownerWindow)
+        m_ownerWindow->hideForShutDown();
     try {
         Disconnect();
     } catch (const EngineException& e) {

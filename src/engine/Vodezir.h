@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineHost.h"
-#include "engine/QrCode.h"
+#include "engine/QrCodeReader.h"
 #include "engine/protocol/AdjustNumber.h"
 #include "engine/protocol/ResponseModel.h"
 #include "engine/runtime/TranslatorInject.h"
@@ -17,7 +17,9 @@
 namespace tulipax {
 
 class CommandCatalogue;
+class OwnerWindow;
 class ShutdownWindow;
+class TCEFConfig;
 class Timer;
 class VOdezirConfig;
 class VOdezirJS;
@@ -27,6 +29,8 @@ class VOdezirJS;
 // connection starts and releases it after the close-down; keeps the status; turns the host's
 // notifications into its own events; watches the page for crashes; and runs the orderly
 // shutdown of the program. Main thread only; every event is a signal of the same name.
+// The console protocol reports every answer to it directly (EngineNotifications), each in
+// its own class, and it raises the event that belongs to that answer.
 class Vodezir final : public QObject, private HostOwner {
     Q_OBJECT
 public:
@@ -45,8 +49,13 @@ public:
     // Seams: how a host is made (tests use a fake) and how the program ends.
     void setHostFactory(HostFactory factory) { m_hostFactory = std::move(factory); }
     void setTerminator(Terminator terminator) { m_terminator = std::move(terminator); }
-    // The web client's start address; the deployment default unless set.
+    // The web client's start address, chosen by the program's entry.
     void setStartAddress(const QString& url) { m_startAddress = url; }
+    // The program's data folder; the engine's logs go below it unless the runtime's
+    // settings name a log folder of their own.
+    void setDataRoot(const QString& folder) { m_dataRoot = folder; }
+    // The window the engine hides when it ends the program (not owned; may be null).
+    void setOwnerWindow(OwnerWindow* window) { m_ownerWindow = window; }
 
     void Loaded();
     void FormQrCodeStart(bool PViewForm);
@@ -142,20 +151,47 @@ private:
     const VOdezirConfig& config() const override { return *m_config; }
     QStringList script() const override;
     QString startAddress() const override { return m_startAddress; }
+    QString logFolder() const override;
     bool hasQrCodeHandler() const override;
     QueryMarks& marks() override { return m_marks; }
-    void afterInjectJS() override;
+    void scriptInjected() override;
     void crashMonitorStarted() override;
     void qrCodeRead(const TResultQRCodeClass& code) override;
     void browserProcessGone(const QString& reason) override;
-    // EngineNotifications: the notification centre and the error path.
-    void notify(TTypeHeader header, const QString& value, TClassPadrao* result) override;
-    void allContacts(TRetornoAllContacts& contacts) override;
-    void groupInviteLink(const QString& invite) override;
-    void qrCode(TTypeHeader, const QString&) override {}
-    void hideQrCode() override {}
-    void connectionLost() override {}
+
+    // EngineNotifications: the notification centre, the error path and the answers.
+    void notify(TTypeHeader header) override;
     void error(const QString& text, const QString& extra) override;
+    void batteryLevel(const QString& value) override;
+    void myNumber(const QString& value) override;
+    void isDelivered(const QString& value) override;
+    void checkIsBeta(const QString& value) override;
+    void groupInviteLink(const QString& invite) override;
+    void chatList(TChatList& chats) override;
+    void unreadMessages(TChatList& chats) override;
+    void messages(TChatList& chats) override;
+    void messageById(TMessagesList& messages) override;
+    void incomingCall(TIncomingiCall& call) override;
+    void sentTextMessage(TMessagesClass& message) override;
+    void sentFileMessage(TMessagesClass& message) override;
+    void sentListMessage(TMessagesClass& message) override;
+    void sentTextMessageEx(TResponsesendTextMessage& answer) override;
+    void sentFileMessageEx(TResponsesendTextMessage& answer) override;
+    void sentListMessageEx(TResponsesendTextMessage& answer) override;
+    void allContacts(TRetornoAllContacts& contacts) override;
+    void allGroups(TRetornoAllGroups& groups) override;
+    void allGroupAdmins(TRetornoAllGroupAdmins& admins) override;
+    void allGroupContacts(TClassAllGroupContacts& contacts) override;
+    void checkIsValidNumber(TResponseCheckIsValidNumber& check) override;
+    void newCheckIsValidNumber(TReturnCheckNumber& check) override;
+    void numberExists(TReturnCheckNumberExists& check) override;
+    void lastSeen(TReturngetLastSeen& seen) override;
+    void profilePicThumb(TResponseGetProfilePicThumb& picture) override;
+    void statusMessage(TResponseStatusMessage& status) override;
+    void checkIsConnected(TResponseCheckIsConnected& check) override;
+    void me(TGetMeClass& me) override;
+    void productCatalog(TProductsList& products) override;
+    void crashMonitor(TWppCrashClass& report) override;
 
     bool openHost();
     bool hostAlive() const;
@@ -164,18 +200,17 @@ private:
     void connectedChanged(bool connected);
     void finishStart();
     void batteryAnswer(const QString& value);
-    void crashReport(TWppCrashClass* report);
+    void writeConsoleLog(const QString& line);
     void onCrashWatchdog();
     void onDestroyTimer();
     void waitForClose();
     void emptyQrCode();
-    bool notifyData(TTypeHeader header, TClassPadrao* result);
-    bool notifyHostQuery(TTypeHeader header, const QString& value, TClassPadrao* result);
     bool isHandled(const QMetaMethod& signal) const;
     void wait(int msec);
 
     PlatformServices m_platform;
     TTranslatorInject m_translator;
+    TCEFConfig* m_runtime{};
     VOdezirConfig* m_config;
     VOdezirAdjusteNumber m_adjustNumber;
     std::unique_ptr<VOdezirJS> m_injectJS;
@@ -187,6 +222,8 @@ private:
     HostFactory m_hostFactory;
     Terminator m_terminator;
     QString m_startAddress;
+    QString m_dataRoot;
+    OwnerWindow* m_ownerWindow{};
     TFormQrCodeType m_formQrCodeType{TFormQrCodeType::Ft_Http};
     TStatusType m_status{TStatusType::Server_Disconnected};
     QString m_myNumber;

@@ -43,15 +43,101 @@ std::string_view padded(std::string& buffer, std::string_view text) {
 
 struct ConsoleProtocol::Route {
     TTypeHeader header;
-    void (ConsoleProtocol::*handle)(TTypeHeader, std::string_view, std::string_view);
+    Cut cut;
+    Via via;
+    // The request-in-progress mark the answer clears, if any.
+    bool QueryMarks::*mark;
+    Deliver deliver;
 };
 
-ConsoleProtocol::ConsoleProtocol(EngineNotifications& engine, QueryMarks& marks, ProtocolLog* log)
+ConsoleProtocol::ConsoleProtocol(EngineNotifications& engine, QueryMarks& marks, ProtocolLog* log,
+                                 HostActions* host)
     : m_engine{engine}
     , m_marks{marks}
-    , m_log{log} {}
+    , m_log{log}
+    , m_host{host} {}
 
 ConsoleProtocol::~ConsoleProtocol() = default;
+
+// Every message kind the page sends, once. The message name is the header's name without
+// "Th_" (see typeHeaderFromName); a kind without a row is parsed for the log only.
+const ConsoleProtocol::Route* ConsoleProtocol::routeFor(TTypeHeader header) {
+    using P = ConsoleProtocol;
+    using E = EngineNotifications;
+    constexpr bool QueryMarks::*none = nullptr;
+    constexpr bool QueryMarks::*chats = &QueryMarks::gettingChats;
+    constexpr Cut payload = Cut::Payload;
+    constexpr Cut inner = Cut::Inner;
+    constexpr Via notify = Via::Notify;
+    static constexpr std::array<Route, 33> routes{{
+        {H::Th_GetAllContacts, payload, Via::Direct, &QueryMarks::gettingContact,
+         &P::deliver<TRetornoAllContacts, &E::allContacts>},
+        {H::Th_GetAllChats, payload, notify, chats,
+         &P::keep<TChatList, &P::m_chatList, &E::chatList>},
+        {H::Th_GetUnreadMessages, payload, notify, chats,
+         &P::deliver<TChatList, &E::unreadMessages>},
+        {H::Th_getMessages, payload, notify, chats, &P::deliver<TChatList, &E::messages>},
+        {H::Th_getMessageById, payload, notify, none,
+         &P::keep<TMessagesList, &P::m_messagesList, &E::messageById>},
+        {H::Th_IncomingiCall, Cut::Line, notify, none,
+         &P::deliver<TIncomingiCall, &E::incomingCall>},
+        {H::Th_SendTextMessage, payload, notify, none,
+         &P::deliver<TMessagesClass, &E::sentTextMessage>},
+        {H::Th_SendFileMessage, payload, notify, none,
+         &P::deliver<TMessagesClass, &E::sentFileMessage>},
+        {H::Th_SendListMessage, payload, notify, none,
+         &P::deliver<TMessagesClass, &E::sentListMessage>},
+        {H::Th_SendTextMessageEx, payload, notify, none,
+         &P::deliver<TResponsesendTextMessage, &E::sentTextMessageEx>},
+        {H::Th_SendFileMessageEx, payload, notify, none,
+         &P::deliver<TResponsesendTextMessage, &E::sentFileMessageEx>},
+        {H::Th_SendListMessageEx, payload, notify, none,
+         &P::deliver<TResponsesendTextMessage, &E::sentListMessageEx>},
+        {H::Th_getAllGroups, payload, notify, none, &P::deliver<TRetornoAllGroups, &E::allGroups>},
+        {H::Th_getAllGroupAdmins, payload, notify, none,
+         &P::deliver<TRetornoAllGroupAdmins, &E::allGroupAdmins>},
+        {H::Th_GetAllGroupContacts, payload, notify, none,
+         &P::deliver<TClassAllGroupContacts, &E::allGroupContacts>},
+        {H::Th_GetCheckIsValidNumber, payload, notify, none,
+         &P::deliver<TResponseCheckIsValidNumber, &E::checkIsValidNumber>},
+        {H::Th_NewCheckIsValidNumber, inner, notify, none,
+         &P::deliver<TReturnCheckNumber, &E::newCheckIsValidNumber>},
+        {H::Th_CheckNumberExists, inner, notify, none,
+         &P::deliver<TReturnCheckNumberExists, &E::numberExists>},
+        {H::Th_getLastSeen, payload, notify, none, &P::deliver<TReturngetLastSeen, &E::lastSeen>},
+        {H::Th_GetProfilePicThumb, payload, notify, none,
+         &P::deliver<TResponseGetProfilePicThumb, &E::profilePicThumb>},
+        {H::Th_GetStatusMessage, inner, notify, none,
+         &P::deliver<TResponseStatusMessage, &E::statusMessage>},
+        {H::Th_GetGroupInviteLink, payload, Via::Direct, none, &P::text<&E::groupInviteLink>},
+        {H::Th_GetCheckIsConnected, payload, notify, none,
+         &P::deliver<TResponseCheckIsConnected, &E::checkIsConnected>},
+        {H::Th_GetMe, inner, notify, none, &P::deliver<TGetMeClass, &E::me>},
+        {H::Th_ProductCatalog, payload, notify, none,
+         &P::keep<TProductsList, &P::m_productList, &E::productCatalog>},
+        {H::Th_WPPCrashMonitor, payload, notify, none,
+         &P::keep<TWppCrashClass, &P::m_wppCrash, &E::crashMonitor>},
+        {H::Th_GetBatteryLevel, payload, notify, none,
+         &P::value<TResponseBattery, &E::batteryLevel>},
+        {H::Th_GetMyNumber, payload, notify, none, &P::value<TResponseMyNumber, &E::myNumber>},
+        {H::Th_getIsDelivered, payload, notify, none,
+         &P::value<TResponseIsDelivered, &E::isDelivered>},
+        {H::Th_GetCheckIsBeta, payload, notify, none, &P::value<TResponseIsBeta, &E::checkIsBeta>},
+        {H::Th_GetQrCodeForm, Cut::Line, Via::Host, none, &P::qrCode},
+        {H::Th_GetQrCodeWEB, Cut::Line, Via::Host, none, &P::qrCode},
+        {H::Th_OnChangeConnect, payload, Via::Host, none, &P::changeConnect},
+    }};
+    for (const Route& route : routes) {
+        if (route.header == header)
+            return &route;
+    }
+    return nullptr;
+}
+
+bool ConsoleProtocol::carriesAnswer(TTypeHeader header) {
+    const Route* route = routeFor(header);
+    return route && route->via != Via::Host;
+}
 
 void ConsoleProtocol::process(const QString& line) {
     const QByteArray utf8 = line.toUtf8();
@@ -77,8 +163,8 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
         write(QStringLiteral("CONSOLE"), toQString(utf8Line));
         return;
     }
-    if (!isQrHeader(header))
-        m_engine.hideQrCode();
+    if (m_host && !isQrHeader(header))
+        m_host->hideQrCode();
     dispatch(header, envelope.payload, utf8Line);
 }
 
@@ -130,51 +216,34 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
 
 void ConsoleProtocol::dispatch(TTypeHeader header, std::string_view payload,
                                std::string_view line) {
-    static constexpr std::array<Route, 33> routes{{
-        {H::Th_GetAllContacts, &ConsoleProtocol::onAllContacts},
-        {H::Th_GetAllChats, &ConsoleProtocol::onAllChats},
-        {H::Th_GetUnreadMessages, &ConsoleProtocol::onChats},
-        {H::Th_GetAllGroupContacts, &ConsoleProtocol::onNotify<TClassAllGroupContacts>},
-        {H::Th_GetBatteryLevel, &ConsoleProtocol::onValue<TResponseBattery>},
-        {H::Th_GetQrCodeForm, &ConsoleProtocol::onQrCode},
-        {H::Th_GetQrCodeWEB, &ConsoleProtocol::onQrCode},
-        {H::Th_GetMyNumber, &ConsoleProtocol::onValue<TResponseMyNumber>},
-        {H::Th_OnChangeConnect, &ConsoleProtocol::onChangeConnect},
-        {H::Th_getIsDelivered, &ConsoleProtocol::onValue<TResponseIsDelivered>},
-        {H::Th_GetCheckIsValidNumber, &ConsoleProtocol::onNotify<TResponseCheckIsValidNumber>},
-        {H::Th_GetCheckIsConnected, &ConsoleProtocol::onNotify<TResponseCheckIsConnected>},
-        {H::Th_GetProfilePicThumb, &ConsoleProtocol::onNotify<TResponseGetProfilePicThumb>},
-        {H::Th_getAllGroups, &ConsoleProtocol::onNotify<TRetornoAllGroups>},
-        {H::Th_getAllGroupAdmins, &ConsoleProtocol::onNotify<TRetornoAllGroupAdmins>},
-        {H::Th_GetStatusMessage, &ConsoleProtocol::onInner<TResponseStatusMessage>},
-        {H::Th_GetGroupInviteLink, &ConsoleProtocol::onInviteLink},
-        {H::Th_GetMe, &ConsoleProtocol::onInner<TGetMeClass>},
-        {H::Th_NewCheckIsValidNumber, &ConsoleProtocol::onInner<TReturnCheckNumber>},
-        {H::Th_GetCheckIsBeta, &ConsoleProtocol::onValue<TResponseIsBeta>},
-        {H::Th_getMessageById, &ConsoleProtocol::onMessagesList},
-        {H::Th_SendFileMessage, &ConsoleProtocol::onNotify<TMessagesClass>},
-        {H::Th_SendTextMessage, &ConsoleProtocol::onNotify<TMessagesClass>},
-        {H::Th_SendListMessage, &ConsoleProtocol::onNotify<TMessagesClass>},
-        {H::Th_SendTextMessageEx, &ConsoleProtocol::onNotify<TResponsesendTextMessage>},
-        {H::Th_SendFileMessageEx, &ConsoleProtocol::onNotify<TResponsesendTextMessage>},
-        {H::Th_SendListMessageEx, &ConsoleProtocol::onNotify<TResponsesendTextMessage>},
-        {H::Th_IncomingiCall, &ConsoleProtocol::onIncomingCall},
-        {H::Th_ProductCatalog, &ConsoleProtocol::onProductCatalog},
-        {H::Th_WPPCrashMonitor, &ConsoleProtocol::onCrashMonitor},
-        {H::Th_CheckNumberExists, &ConsoleProtocol::onInner<TReturnCheckNumberExists>},
-        {H::Th_getLastSeen, &ConsoleProtocol::onNotify<TReturngetLastSeen>},
-        {H::Th_getMessages, &ConsoleProtocol::onChats},
-    }};
-    for (const Route& route : routes) {
-        if (route.header == header)
-            return (this->*route.handle)(header, payload, line);
-    }
-    onLogOnly(header, payload, line);
+    const Route* route = routeFor(header);
+    if (!route)
+        return logOnly(payload);
+    (this->*route->deliver)(*route, cut(route->cut, payload, line));
 }
 
-void ConsoleProtocol::notify(TTypeHeader header, const QString& value, TClassPadrao* result) {
+std::string_view ConsoleProtocol::cut(Cut what, std::string_view payload, std::string_view line) {
+    switch (what) {
+    case Cut::Payload:
+        break;
+    case Cut::Inner:
+        return innerCut(payload);
+    case Cut::Line:
+        return padded(m_line, line);
+    }
+    return payload;
+}
+
+void ConsoleProtocol::answered(const Route& route) {
+    if (route.mark)
+        m_marks.*route.mark = false;
+    if (route.via == Via::Notify)
+        m_lastHeader = route.header;
+}
+
+void ConsoleProtocol::report(TTypeHeader header) {
     m_lastHeader = header;
-    m_engine.notify(header, value, result);
+    m_engine.notify(header);
 }
 
 void ConsoleProtocol::write(const QString& caption, const QString& text) {
@@ -182,83 +251,50 @@ void ConsoleProtocol::write(const QString& caption, const QString& text) {
         m_log->write(caption, text);
 }
 
-template <class T>
-void ConsoleProtocol::onNotify(TTypeHeader header, std::string_view payload, std::string_view) {
-    const auto answer = parseResponse<T>(payload, m_log, true);
-    notify(header, {}, answer.get());
+template <class T, void (EngineNotifications::*Event)(T&)>
+void ConsoleProtocol::deliver(const Route& route, std::string_view text) {
+    const auto answer = parseResponse<T>(text, m_log, true);
+    answered(route);
+    (m_engine.*Event)(*answer);
 }
 
-template <class T>
-void ConsoleProtocol::onInner(TTypeHeader header, std::string_view payload, std::string_view) {
-    const auto answer = parseResponse<T>(innerCut(payload), m_log, true);
-    notify(header, {}, answer.get());
+template <class T, std::unique_ptr<T> ConsoleProtocol::*Kept,
+          void (EngineNotifications::*Event)(T&)>
+void ConsoleProtocol::keep(const Route& route, std::string_view text) {
+    this->*Kept = parseResponse<T>(text, m_log, true);
+    answered(route);
+    (m_engine.*Event)(*(this->*Kept));
 }
 
-template <class T>
-void ConsoleProtocol::onValue(TTypeHeader header, std::string_view payload, std::string_view) {
-    const auto answer = parseResponse<T>(payload, m_log, true);
-    notify(header, answer->Result, nullptr);
+template <class T, void (EngineNotifications::*Event)(const QString&)>
+void ConsoleProtocol::value(const Route& route, std::string_view text) {
+    const auto answer = parseResponse<T>(text, m_log, true);
+    answered(route);
+    (m_engine.*Event)(answer->Result);
 }
 
-void ConsoleProtocol::onAllContacts(TTypeHeader, std::string_view payload, std::string_view) {
-    const auto contacts = parseResponse<TRetornoAllContacts>(payload, m_log, true);
-    m_marks.gettingContact = false;
-    m_engine.allContacts(*contacts);
+template <void (EngineNotifications::*Event)(const QString&)>
+void ConsoleProtocol::text(const Route& route, std::string_view text) {
+    answered(route);
+    (m_engine.*Event)(toQString(text));
 }
 
-void ConsoleProtocol::onChats(TTypeHeader header, std::string_view payload, std::string_view) {
-    const auto chats = parseResponse<TChatList>(payload, m_log, true);
-    m_marks.gettingChats = false;
-    notify(header, {}, chats.get());
+void ConsoleProtocol::qrCode(const Route& route, std::string_view line) {
+    if (m_host)
+        m_host->qrCode(route.header, toQString(line));
+    report(H::Th_GetQrCodeWEB);
 }
 
-void ConsoleProtocol::onAllChats(TTypeHeader header, std::string_view payload, std::string_view) {
-    m_chatList = parseResponse<TChatList>(payload, m_log, true);
-    m_marks.gettingChats = false;
-    notify(header, {}, m_chatList.get());
-}
-
-void ConsoleProtocol::onQrCode(TTypeHeader header, std::string_view, std::string_view line) {
-    m_engine.qrCode(header, toQString(line));
-    notify(H::Th_GetQrCodeWEB, {}, nullptr);
-}
-
-void ConsoleProtocol::onChangeConnect(TTypeHeader, std::string_view payload, std::string_view) {
-    const auto change = parseResponse<TOnChangeConnect>(payload, m_log, true);
+void ConsoleProtocol::changeConnect(const Route&, std::string_view text) {
+    const auto change = parseResponse<TOnChangeConnect>(text, m_log, true);
     if (change->Result)
         return;
-    m_engine.connectionLost();
-    notify(H::Th_ForceDisconnect, {}, nullptr);
+    if (m_host)
+        m_host->connectionLost();
+    report(H::Th_ForceDisconnect);
 }
 
-void ConsoleProtocol::onInviteLink(TTypeHeader, std::string_view payload, std::string_view) {
-    m_engine.groupInviteLink(toQString(payload));
-}
-
-void ConsoleProtocol::onIncomingCall(TTypeHeader header, std::string_view, std::string_view line) {
-    const auto call = parseResponse<TIncomingiCall>(padded(m_line, line), m_log, true);
-    notify(header, {}, call.get());
-}
-
-void ConsoleProtocol::onMessagesList(TTypeHeader header, std::string_view payload,
-                                     std::string_view) {
-    m_messagesList = parseResponse<TMessagesList>(payload, m_log, true);
-    notify(header, {}, m_messagesList.get());
-}
-
-void ConsoleProtocol::onProductCatalog(TTypeHeader header, std::string_view payload,
-                                       std::string_view) {
-    m_productList = parseResponse<TProductsList>(payload, m_log, true);
-    notify(header, {}, m_productList.get());
-}
-
-void ConsoleProtocol::onCrashMonitor(TTypeHeader header, std::string_view payload,
-                                     std::string_view) {
-    m_wppCrash = parseResponse<TWppCrashClass>(payload, m_log, true);
-    notify(header, {}, m_wppCrash.get());
-}
-
-void ConsoleProtocol::onLogOnly(TTypeHeader, std::string_view payload, std::string_view) {
+void ConsoleProtocol::logOnly(std::string_view payload) {
     // Reserved and connection-state headers: parsed for the log, no event.
     parseResponse<TClassPadraoString>(payload, m_log, true);
 }

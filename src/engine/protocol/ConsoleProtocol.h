@@ -13,12 +13,29 @@ namespace tulipax {
 
 class ProtocolLog;
 
-// Turns the console lines of the page into typed answers and hands them to the engine.
-// Main thread only. Lines are handled to the end one at a time, so events keep the order
-// of the lines.
+// What the console protocol asks of the browser host itself, which owns the page: the
+// login code, and the page's word that the phone ended the session.
+class HostActions {
+public:
+    virtual ~HostActions() = default;
+    // A QR-code message; `envelope` is the whole console line.
+    virtual void qrCode(TTypeHeader header, const QString& envelope) = 0;
+    // Any answer other than a login code: the QR window has done its job.
+    virtual void hideQrCode() = 0;
+    // The phone ended the session: the host stops its timers and stops listening to the
+    // page before the forced disconnect is reported.
+    virtual void connectionLost() = 0;
+};
+
+// Turns the console lines of the page into typed answers and reports each to the engine
+// component directly, through one table: message kind, how its payload is cut, the class
+// it is parsed into and the component's call that takes it. Main thread only. Lines are
+// handled to the end one at a time, so events keep the order of the lines.
 class ConsoleProtocol final {
 public:
-    ConsoleProtocol(EngineNotifications& engine, QueryMarks& marks, ProtocolLog* log = nullptr);
+    // `host` may be null where no browser host exists (benchmarks, fuzzing).
+    ConsoleProtocol(EngineNotifications& engine, QueryMarks& marks, ProtocolLog* log = nullptr,
+                    HostActions* host = nullptr);
     ~ConsoleProtocol();
     ConsoleProtocol(const ConsoleProtocol&) = delete;
     ConsoleProtocol& operator=(const ConsoleProtocol&) = delete;
@@ -26,6 +43,12 @@ public:
     // One console line: {"name": ..., "result": ...}.
     void process(std::string_view utf8Line);
     void process(const QString& line);
+    // A header of the browser host's own (connection states), sent through the same
+    // notification centre, so it counts as the last header too.
+    void report(TTypeHeader header);
+    // Whether the page sends `header` with an answer that the engine's event takes; such a
+    // header reported without its answer is an error.
+    static bool carriesAnswer(TTypeHeader header);
 
     // The last header sent to the notification centre.
     TTypeHeader lastHeader() const { return m_lastHeader; }
@@ -41,37 +64,38 @@ private:
         std::string_view payload; // in m_payload, padded for the parser
     };
     struct Route;
+    // What of the line a kind's class is parsed from.
+    enum class Cut { Payload, Inner, Line };
+    // How an answer reaches the engine: through the notification centre (it becomes the
+    // last header), by a direct call, or through the host first.
+    enum class Via { Notify, Direct, Host };
+    using Deliver = void (ConsoleProtocol::*)(const Route&, std::string_view text);
 
+    static const Route* routeFor(TTypeHeader header);
     bool readEnvelope(std::string_view line, Envelope& envelope);
     bool readPlainEnvelope(std::string_view line, Envelope& envelope);
     void dispatch(TTypeHeader header, std::string_view payload, std::string_view line);
-    void notify(TTypeHeader header, const QString& value, TClassPadrao* result);
+    std::string_view cut(Cut what, std::string_view payload, std::string_view line);
+    void answered(const Route& route);
     void write(const QString& caption, const QString& text);
 
-    template <class T> void notifyParsed(TTypeHeader header, std::string_view payload);
-    template <class T> void notifyValue(TTypeHeader header, std::string_view payload);
-    template <class T>
-    void keepAndNotify(std::unique_ptr<T>& kept, TTypeHeader header, std::string_view payload);
-
-    void onAllContacts(TTypeHeader, std::string_view payload, std::string_view);
-    void onChats(TTypeHeader header, std::string_view payload, std::string_view);
-    void onAllChats(TTypeHeader header, std::string_view payload, std::string_view);
-    void onQrCode(TTypeHeader header, std::string_view, std::string_view line);
-    void onChangeConnect(TTypeHeader, std::string_view payload, std::string_view);
-    void onInviteLink(TTypeHeader, std::string_view payload, std::string_view);
-    void onIncomingCall(TTypeHeader header, std::string_view, std::string_view line);
-    void onMessagesList(TTypeHeader header, std::string_view payload, std::string_view);
-    void onProductCatalog(TTypeHeader header, std::string_view payload, std::string_view);
-    void onCrashMonitor(TTypeHeader header, std::string_view payload, std::string_view);
-    template <class T>
-    void onNotify(TTypeHeader header, std::string_view payload, std::string_view);
-    template <class T> void onInner(TTypeHeader header, std::string_view payload, std::string_view);
-    template <class T> void onValue(TTypeHeader header, std::string_view payload, std::string_view);
-    void onLogOnly(TTypeHeader, std::string_view payload, std::string_view);
+    template <class T, void (EngineNotifications::*Event)(T&)>
+    void deliver(const Route& route, std::string_view text);
+    template <class T, std::unique_ptr<T> ConsoleProtocol::*Kept,
+              void (EngineNotifications::*Event)(T&)>
+    void keep(const Route& route, std::string_view text);
+    template <class T, void (EngineNotifications::*Event)(const QString&)>
+    void value(const Route& route, std::string_view text);
+    template <void (EngineNotifications::*Event)(const QString&)>
+    void text(const Route& route, std::string_view text);
+    void qrCode(const Route& route, std::string_view line);
+    void changeConnect(const Route& route, std::string_view text);
+    void logOnly(std::string_view payload);
 
     EngineNotifications& m_engine;
     QueryMarks& m_marks;
     ProtocolLog* m_log;
+    HostActions* m_host;
     TTypeHeader m_lastHeader{TTypeHeader::Th_None};
     std::unique_ptr<TChatList> m_chatList;
     std::unique_ptr<TMessagesList> m_messagesList;

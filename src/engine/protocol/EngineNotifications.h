@@ -6,29 +6,80 @@
 
 namespace tulipax {
 
-class TClassPadrao;
+class TChatList;
+class TClassAllGroupContacts;
+class TGetMeClass;
+class TIncomingiCall;
+class TMessagesClass;
+class TMessagesList;
+class TProductsList;
+class TResponseCheckIsConnected;
+class TResponseCheckIsValidNumber;
+class TResponseGetProfilePicThumb;
+class TResponseStatusMessage;
+class TResponsesendTextMessage;
 class TRetornoAllContacts;
+class TRetornoAllGroupAdmins;
+class TRetornoAllGroups;
+class TReturnCheckNumber;
+class TReturnCheckNumberExists;
+class TReturngetLastSeen;
+class TWppCrashClass;
 
-// What the console protocol calls on the engine side. The engine component implements it:
-// its notification centre turns the headers into the engine's events.
+// The engine component as the console protocol reports to it: one call per kind of answer,
+// each with the answer already in its own class, so nothing on the way casts it back. An
+// object passed by reference is valid only during the call unless the protocol keeps it.
+// Every call does nothing by default, so a reader that needs only some answers (a fuzzer,
+// a benchmark) says only those; the engine component takes every one.
 class EngineNotifications {
 public:
-    virtual ~EngineNotifications() = default;
+    virtual ~EngineNotifications();
 
-    // The notification centre. `result` (may be null) stays valid only during the call
-    // unless it is one of the objects the protocol keeps.
-    virtual void notify(TTypeHeader header, const QString& value, TClassPadrao* result) = 0;
-    // Events raised directly, without the notification centre.
-    virtual void allContacts(TRetornoAllContacts& contacts) = 0;
-    virtual void groupInviteLink(const QString& invite) = 0;
-    // A QR-code message; `envelope` is the whole console line.
-    virtual void qrCode(TTypeHeader header, const QString& envelope) = 0;
-    virtual void hideQrCode() = 0;
-    // The page reported that the phone ended the session: stop the connection and
-    // monitoring timers and detach the browser handlers (a forced disconnect follows).
-    virtual void connectionLost() = 0;
+    // The notification centre for the headers that carry nothing: the connection states the
+    // browser host reports and the page's acknowledgements.
+    virtual void notify(TTypeHeader header);
     // The engine's error path.
-    virtual void error(const QString& text, const QString& extra) = 0;
+    virtual void error(const QString& text, const QString& extra);
+
+    // Answers with one value, as the page wrote it.
+    virtual void batteryLevel(const QString& value);
+    virtual void myNumber(const QString& value);
+    virtual void isDelivered(const QString& value);
+    virtual void checkIsBeta(const QString& value);
+    virtual void groupInviteLink(const QString& invite);
+
+    // Chats and messages.
+    virtual void chatList(TChatList& chats);
+    virtual void unreadMessages(TChatList& chats);
+    virtual void messages(TChatList& chats);
+    virtual void messageById(TMessagesList& messages);
+    virtual void incomingCall(TIncomingiCall& call);
+
+    // Sent-message confirmations.
+    virtual void sentTextMessage(TMessagesClass& message);
+    virtual void sentFileMessage(TMessagesClass& message);
+    virtual void sentListMessage(TMessagesClass& message);
+    virtual void sentTextMessageEx(TResponsesendTextMessage& answer);
+    virtual void sentFileMessageEx(TResponsesendTextMessage& answer);
+    virtual void sentListMessageEx(TResponsesendTextMessage& answer);
+
+    // Contacts, groups and numbers.
+    virtual void allContacts(TRetornoAllContacts& contacts);
+    virtual void allGroups(TRetornoAllGroups& groups);
+    virtual void allGroupAdmins(TRetornoAllGroupAdmins& admins);
+    virtual void allGroupContacts(TClassAllGroupContacts& contacts);
+    virtual void checkIsValidNumber(TResponseCheckIsValidNumber& check);
+    virtual void newCheckIsValidNumber(TReturnCheckNumber& check);
+    virtual void numberExists(TReturnCheckNumberExists& check);
+    virtual void lastSeen(TReturngetLastSeen& seen);
+    virtual void profilePicThumb(TResponseGetProfilePicThumb& picture);
+    virtual void statusMessage(TResponseStatusMessage& status);
+
+    // The session and the account.
+    virtual void checkIsConnected(TResponseCheckIsConnected& check);
+    virtual void me(TGetMeClass& me);
+    virtual void productCatalog(TProductsList& products);
+    virtual void crashMonitor(TWppCrashClass& report);
 };
 
 // Request-in-progress marks shared by the commands (which set them) and the protocol

@@ -9,107 +9,152 @@ namespace {
 
 using H = TTypeHeader;
 
-// Records what reaches the engine; checks on the result object run during the call,
+// Records what reaches the engine and the host, each answer with the call that took it and
+// the header the protocol had recorded by then; checks on the answer run during the call,
 // while it is still valid.
-class RecordingEngine final : public EngineNotifications {
+class RecordingEngine final : public EngineNotifications, public HostActions {
 public:
     struct Notice {
         TTypeHeader header;
         QString value;
         QString className;
+        QString event;
     };
 
-    void notify(TTypeHeader header, const QString& value, TClassPadrao* result) override {
-        notices.append({header, value, result ? QString::fromLatin1(result->className()) : ""});
-        if (inspect)
-            inspect(header, result);
+    void notify(TTypeHeader header) override { notices.append({header, {}, {}, "notify"}); }
+    void error(const QString& text, const QString& extra) override {
+        events.append("error " + text + " | " + extra);
     }
+    void batteryLevel(const QString& v) override { value("batteryLevel", v); }
+    void myNumber(const QString& v) override { value("myNumber", v); }
+    void isDelivered(const QString& v) override { value("isDelivered", v); }
+    void checkIsBeta(const QString& v) override { value("checkIsBeta", v); }
+    void groupInviteLink(const QString& invite) override { events.append("invite " + invite); }
     void allContacts(TRetornoAllContacts& contacts) override {
         events.append(QStringLiteral("allContacts %1").arg(contacts.Result.size()));
     }
-    void groupInviteLink(const QString& invite) override { events.append("invite " + invite); }
+    void chatList(TChatList& a) override { answer("chatList", a); }
+    void unreadMessages(TChatList& a) override { answer("unreadMessages", a); }
+    void messages(TChatList& a) override { answer("messages", a); }
+    void messageById(TMessagesList& a) override { answer("messageById", a); }
+    void incomingCall(TIncomingiCall& a) override { answer("incomingCall", a); }
+    void sentTextMessage(TMessagesClass& a) override { answer("sentTextMessage", a); }
+    void sentFileMessage(TMessagesClass& a) override { answer("sentFileMessage", a); }
+    void sentListMessage(TMessagesClass& a) override { answer("sentListMessage", a); }
+    void sentTextMessageEx(TResponsesendTextMessage& a) override { answer("sentTextMessageEx", a); }
+    void sentFileMessageEx(TResponsesendTextMessage& a) override { answer("sentFileMessageEx", a); }
+    void sentListMessageEx(TResponsesendTextMessage& a) override { answer("sentListMessageEx", a); }
+    void allGroups(TRetornoAllGroups& a) override { answer("allGroups", a); }
+    void allGroupAdmins(TRetornoAllGroupAdmins& a) override { answer("allGroupAdmins", a); }
+    void allGroupContacts(TClassAllGroupContacts& a) override { answer("allGroupContacts", a); }
+    void checkIsValidNumber(TResponseCheckIsValidNumber& a) override {
+        answer("checkIsValidNumber", a);
+    }
+    void newCheckIsValidNumber(TReturnCheckNumber& a) override {
+        answer("newCheckIsValidNumber", a);
+    }
+    void numberExists(TReturnCheckNumberExists& a) override { answer("numberExists", a); }
+    void lastSeen(TReturngetLastSeen& a) override { answer("lastSeen", a); }
+    void profilePicThumb(TResponseGetProfilePicThumb& a) override { answer("profilePicThumb", a); }
+    void statusMessage(TResponseStatusMessage& a) override { answer("statusMessage", a); }
+    void checkIsConnected(TResponseCheckIsConnected& a) override { answer("checkIsConnected", a); }
+    void me(TGetMeClass& a) override { answer("me", a); }
+    void productCatalog(TProductsList& a) override { answer("productCatalog", a); }
+    void crashMonitor(TWppCrashClass& a) override { answer("crashMonitor", a); }
+
     void qrCode(TTypeHeader header, const QString& envelope) override {
         events.append(typeHeaderName(header) + " " + envelope);
     }
     void hideQrCode() override { ++hides; }
     void connectionLost() override { events.append(QStringLiteral("connectionLost")); }
-    void error(const QString& text, const QString& extra) override {
-        events.append("error " + text + " | " + extra);
-    }
 
+    const ConsoleProtocol* protocol{};
     QList<Notice> notices;
     QStringList events;
     int hides{};
-    std::function<void(TTypeHeader, TClassPadrao*)> inspect;
+    std::function<void(TClassPadrao&)> inspect;
+
+private:
+    void answer(const char* event, TClassPadrao& result) {
+        notices.append(
+            {protocol->lastHeader(), {}, QString::fromLatin1(result.className()), event});
+        if (inspect)
+            inspect(result);
+    }
+    void value(const char* event, const QString& v) {
+        notices.append({protocol->lastHeader(), v, {}, event});
+    }
 };
 
 class ConsoleProtocolTest : public ::testing::Test {
 protected:
+    ConsoleProtocolTest() { engine.protocol = &protocol; }
     void process(const char* line) { protocol.process(QString::fromUtf8(line)); }
 
     RecordingEngine engine;
     QueryMarks marks;
     RecordingLog log;
-    ConsoleProtocol protocol{engine, marks, &log};
+    ConsoleProtocol protocol{engine, marks, &log, &engine};
 };
 
-TEST_F(ConsoleProtocolTest, EachMessageReachesTheNotificationCentreAsItsClass) {
+TEST_F(ConsoleProtocolTest, EachMessageReachesItsEventAsItsClass) {
     const struct {
         const char* line;
         TTypeHeader header;
         const char* className;
         const char* value;
+        const char* event;
     } cases[] = {
         {R"({"name":"getUnreadMessages","result":"{\"result\":[{\"id\":\"1@c.us\"}]}"})",
-         H::Th_GetUnreadMessages, "TChatList", ""},
+         H::Th_GetUnreadMessages, "TChatList", "", "unreadMessages"},
         {R"({"name":"getMessages","result":"{\"result\":[{\"id\":\"1@c.us\"}]}"})",
-         H::Th_getMessages, "TChatList", ""},
+         H::Th_getMessages, "TChatList", "", "messages"},
         {R"({"name":"getAllGroupContacts","result":"{\"result\":[\"1@c.us\"]}"})",
-         H::Th_GetAllGroupContacts, "TClassAllGroupContacts", ""},
+         H::Th_GetAllGroupContacts, "TClassAllGroupContacts", "", "allGroupContacts"},
         {R"({"name":"getBatteryLevel","result":"{\"result\":\"87\"}"})", H::Th_GetBatteryLevel, "",
-         "87"},
+         "87", "batteryLevel"},
         {R"({"name":"getBatteryLevel","result":"{\"result\":\"carregando\"}"})",
-         H::Th_GetBatteryLevel, "", "carregando"},
+         H::Th_GetBatteryLevel, "", "carregando", "batteryLevel"},
         {R"({"name":"getMyNumber","result":"{\"result\":\"5511987654321@c.us\"}"})",
-         H::Th_GetMyNumber, "", "5511987654321"},
+         H::Th_GetMyNumber, "", "5511987654321", "myNumber"},
         {R"({"name":"getIsDelivered","result":"{\"result\":\"5511\"}"})", H::Th_getIsDelivered, "",
-         "5511"},
+         "5511", "isDelivered"},
         {R"({"name":"GetCheckIsBeta","result":"{\"result\":\"true\"}"})", H::Th_GetCheckIsBeta, "",
-         "true"},
+         "true", "checkIsBeta"},
         {R"({"name":"GetCheckIsValidNumber","result":"{\"result\":true,\"number\":\"55\"}"})",
-         H::Th_GetCheckIsValidNumber, "TResponseCheckIsValidNumber", ""},
+         H::Th_GetCheckIsValidNumber, "TResponseCheckIsValidNumber", "", "checkIsValidNumber"},
         {R"({"name":"GetCheckIsConnected","result":"{\"result\":true}"})",
-         H::Th_GetCheckIsConnected, "TResponseCheckIsConnected", ""},
+         H::Th_GetCheckIsConnected, "TResponseCheckIsConnected", "", "checkIsConnected"},
         {R"({"name":"getAllGroups","result":"{\"result\":[\"1@g.us\"]}"})", H::Th_getAllGroups,
-         "TRetornoAllGroups", ""},
+         "TRetornoAllGroups", "", "allGroups"},
         {R"({"name":"getAllGroupAdmins","result":"{\"result\":[\"1@c.us\"]}"})",
-         H::Th_getAllGroupAdmins, "TRetornoAllGroupAdmins", ""},
+         H::Th_getAllGroupAdmins, "TRetornoAllGroupAdmins", "", "allGroupAdmins"},
         {R"({"name":"GetStatusMessage","result":"{\"result\":{\"id\":\"55\",\"status\":\"Oi\"}}"})",
-         H::Th_GetStatusMessage, "TResponseStatusMessage", ""},
+         H::Th_GetStatusMessage, "TResponseStatusMessage", "", "statusMessage"},
         {R"({"name":"getMe","result":"{\"result\":{\"pushname\":\"Loja\"}}"})", H::Th_GetMe,
-         "TGetMeClass", ""},
+         "TGetMeClass", "", "me"},
         {R"({"name":"NewCheckIsValidNumber","result":"{\"result\":{\"id\":\"55\",\"valid\":true}}"})",
-         H::Th_NewCheckIsValidNumber, "TReturnCheckNumber", ""},
+         H::Th_NewCheckIsValidNumber, "TReturnCheckNumber", "", "newCheckIsValidNumber"},
         {R"({"name":"CheckNumberExists","result":"{\"result\":{\"id\":\"55\",\"valid\":true}}"})",
-         H::Th_CheckNumberExists, "TReturnCheckNumberExists", ""},
+         H::Th_CheckNumberExists, "TReturnCheckNumberExists", "", "numberExists"},
         {R"({"name":"getLastSeen","result":"{\"id\":\"55\",\"result\":1700000000}"})",
-         H::Th_getLastSeen, "TReturngetLastSeen", ""},
+         H::Th_getLastSeen, "TReturngetLastSeen", "", "lastSeen"},
         {R"({"name":"SendTextMessage","result":"{\"id\":\"m1\"}"})", H::Th_SendTextMessage,
-         "TMessagesClass", ""},
+         "TMessagesClass", "", "sentTextMessage"},
         {R"({"name":"SendFileMessage","result":"{\"id\":\"m1\"}"})", H::Th_SendFileMessage,
-         "TMessagesClass", ""},
+         "TMessagesClass", "", "sentFileMessage"},
         {R"({"name":"SendListMessage","result":"{\"id\":\"m1\"}"})", H::Th_SendListMessage,
-         "TMessagesClass", ""},
+         "TMessagesClass", "", "sentListMessage"},
         {R"({"name":"SendTextMessageEx","result":"{\"result\":{\"seuID\":\"1\"}}"})",
-         H::Th_SendTextMessageEx, "TResponsesendTextMessage", ""},
+         H::Th_SendTextMessageEx, "TResponsesendTextMessage", "", "sentTextMessageEx"},
         {R"({"name":"SendFileMessageEx","result":"{\"result\":{\"seuID\":\"1\"}}"})",
-         H::Th_SendFileMessageEx, "TResponsesendTextMessage", ""},
+         H::Th_SendFileMessageEx, "TResponsesendTextMessage", "", "sentFileMessageEx"},
         {R"({"name":"SendListMessageEx","result":"{\"result\":{\"seuID\":\"1\"}}"})",
-         H::Th_SendListMessageEx, "TResponsesendTextMessage", ""},
+         H::Th_SendListMessageEx, "TResponsesendTextMessage", "", "sentListMessageEx"},
         {R"({"name":"IncomingiCall","result":{"result":[{"id":"c1"}]}})", H::Th_IncomingiCall,
-         "TIncomingiCall", ""},
+         "TIncomingiCall", "", "incomingCall"},
         {R"({"name":"GetProfilePicThumb","result":"{\"result\":{\"ID\":\"1\"}}"})",
-         H::Th_GetProfilePicThumb, "TResponseGetProfilePicThumb", ""},
+         H::Th_GetProfilePicThumb, "TResponseGetProfilePicThumb", "", "profilePicThumb"},
     };
     for (const auto& c : cases) {
         engine.notices.clear();
@@ -118,6 +163,7 @@ TEST_F(ConsoleProtocolTest, EachMessageReachesTheNotificationCentreAsItsClass) {
         EXPECT_EQ(engine.notices[0].header, c.header) << c.line;
         EXPECT_EQ(engine.notices[0].className, QString::fromLatin1(c.className)) << c.line;
         EXPECT_EQ(engine.notices[0].value, QString::fromLatin1(c.value)) << c.line;
+        EXPECT_EQ(engine.notices[0].event, QString::fromLatin1(c.event)) << c.line;
         EXPECT_EQ(protocol.lastHeader(), c.header);
     }
     EXPECT_EQ(engine.hides, static_cast<int>(std::size(cases)));
@@ -126,8 +172,8 @@ TEST_F(ConsoleProtocolTest, EachMessageReachesTheNotificationCentreAsItsClass) {
 
 TEST_F(ConsoleProtocolTest, ObjectsArriveFilledWhileTheEventRuns) {
     QString seen;
-    engine.inspect = [&](TTypeHeader, TClassPadrao* result) {
-        if (auto* sent = dynamic_cast<TResponsesendTextMessage*>(result))
+    engine.inspect = [&](TClassPadrao& result) {
+        if (auto* sent = dynamic_cast<TResponsesendTextMessage*>(&result))
             seen = sent->SeuID + " " + sent->Telefone;
     };
     process(
@@ -144,6 +190,7 @@ TEST_F(ConsoleProtocolTest, KeptAnswersLiveUntilTheNextOfTheirKind) {
     EXPECT_FALSE(marks.gettingChats);
     ASSERT_EQ(engine.notices.size(), 1);
     EXPECT_EQ(engine.notices[0].header, H::Th_GetAllChats);
+    EXPECT_EQ(engine.notices[0].event, QStringLiteral("chatList"));
 
     process(R"({"name":"getMessageById","result":"{\"result\":[{\"id\":\"m1\"}]}"})");
     process(R"({"name":"ProductCatalog","result":"{\"result\":[{\"name\":\"Bolo\"}]}"})");
@@ -239,8 +286,8 @@ TEST_F(ConsoleProtocolTest, BadLinesNeitherCrashNorNotify) {
 
 TEST_F(ConsoleProtocolTest, EventsFollowTheOrderOfTheLines) {
     QStringList ids;
-    engine.inspect = [&](TTypeHeader, TClassPadrao* result) {
-        ids.append(static_cast<TMessagesClass*>(result)->Id);
+    engine.inspect = [&](TClassPadrao& result) {
+        ids.append(static_cast<TMessagesClass&>(result).Id);
     };
     QStringList expected;
     for (int i = 0; i < 50; ++i) {

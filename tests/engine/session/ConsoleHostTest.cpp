@@ -21,18 +21,13 @@ class FakeOwner final : public HostOwner {
 public:
     QList<std::pair<TTypeHeader, QString>> notified;
     int codes{0};
-    VOdezirConfig settings;
+    VOdezirConfig settings{SessionRuntime::start().AppFolder()};
     QueryMarks queryMarks;
 
-    void notify(TTypeHeader header, const QString& value, TClassPadrao*) override {
-        notified.append({header, value});
+    void notify(TTypeHeader header) override { notified.append({header, {}}); }
+    void myNumber(const QString& value) override {
+        notified.append({TTypeHeader::Th_GetMyNumber, value});
     }
-    void allContacts(TRetornoAllContacts&) override {}
-    void groupInviteLink(const QString&) override {}
-    void qrCode(TTypeHeader, const QString&) override {}
-    void hideQrCode() override {}
-    void connectionLost() override {}
-    void error(const QString&, const QString&) override {}
     TStatusType status() const override { return TStatusType::Server_Connecting; }
     void setStatus(TStatusType) override {}
     bool authenticated() const override { return false; }
@@ -40,10 +35,11 @@ public:
     const VOdezirConfig& config() const override { return settings; }
     QStringList script() const override { return {}; }
     QString startAddress() const override { return {}; }
+    QString logFolder() const override { return GlobalCEFApp()->LogConsole(); }
     bool hasQrCodeHandler() const override { return qrHandler; }
     bool qrHandler{true};
     QueryMarks& marks() override { return queryMarks; }
-    void afterInjectJS() override {}
+    void scriptInjected() override {}
     void crashMonitorStarted() override {}
     void qrCodeRead(const TResultQRCodeClass&) override { ++codes; }
     void browserProcessGone(const QString&) override {}
@@ -168,6 +164,15 @@ TEST_F(ConsoleHostTest, AnyOtherConsoleAnswerHidesTheQrWindow) {
     host->consoleMessage(
         "{\"name\":\"getBatteryLevel\",\"result\":\"{\\\"result\\\":\\\"80\\\"}\"}");
     EXPECT_FALSE(host->qrWindow().isVisible());
+}
+
+TEST_F(ConsoleHostTest, ForcedDestroyReportsEveryStepOfAClosingBrowser) {
+    host->forceDestroy();
+    QStringList headers;
+    for (const auto& [header, value] : owner.notified)
+        headers << typeHeaderName(header);
+    EXPECT_EQ(headers, (QStringList{"Th_Disconnected", "Th_Destroying", "Th_Destroy"}));
+    EXPECT_TRUE(host->isReleased());
 }
 
 TEST_F(ConsoleHostTest, MissingBrowserIsAnnouncedFromTheSecondWatchOn) {

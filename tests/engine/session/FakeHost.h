@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineHost.h"
+#include "engine/protocol/ConsoleProtocol.h"
 #include "engine/runtime/EngineException.h"
 #include "engine/runtime/TranslatorInject.h"
 
@@ -9,12 +10,15 @@
 
 namespace tulipax::testing {
 
-// A browser host that records what the engine asks of it. Its close-down reports the
-// headers of a real one, one per turn of the event loop, unless it is told to hang.
-class FakeHost final : public EngineHost {
+// A browser host that records what the engine asks of it. Console lines go through the
+// real console protocol into the engine, as in the real host. Its close-down reports the
+// headers of a real one, one per turn of the event loop; told to hang, it reports only the
+// start, and its forced destroy reports the rest at once.
+class FakeHost final : public EngineHost, private HostActions {
 public:
     explicit FakeHost(HostOwner& owner)
-        : m_owner{owner} {}
+        : m_owner{owner}
+        , m_protocol{owner, owner.marks(), nullptr, this} {}
 
     QStringList calls;
     bool connected{false};
@@ -25,10 +29,17 @@ public:
     bool monitorLowBattery{false};
     bool released{false};
     QStringList scripts;
-    TChatList* chats{};
 
-    void report(TTypeHeader header, const QString& value = {}, TClassPadrao* result = nullptr) {
-        m_owner.notify(header, value, result);
+    // A connection state of the host's own.
+    void report(TTypeHeader header) { m_protocol.report(header); }
+    // A line the page wrote to its console.
+    void console(const QString& line) { m_protocol.process(line); }
+    // The script went into the page: when connecting, and again after a reboot's reload.
+    void injectScript() { m_owner.scriptInjected(); }
+    // The page came back after a reboot: the script goes in again.
+    void reloaded() {
+        injectScript();
+        report(TTypeHeader::Th_Initialized);
     }
 
     void startCrashMonitor() { m_owner.crashMonitorStarted(); }
@@ -71,19 +82,19 @@ public:
     void setMonitorLowBattery(bool monitor) override { monitorLowBattery = monitor; }
     void postCloseDown() override {
         calls << "postCloseDown";
-        if (hangOnClose)
-            return;
-        for (TTypeHeader header : {TTypeHeader::Th_Disconnecting, TTypeHeader::Th_Disconnected,
-                                   TTypeHeader::Th_Destroying, TTypeHeader::Th_Destroy})
+        const QList<TTypeHeader> steps =
+            hangOnClose ? QList<TTypeHeader>{TTypeHeader::Th_Disconnecting} : kCloseSteps;
+        for (TTypeHeader header : steps)
             QMetaObject::invokeMethod(
                 &m_object, [this, header] { closeStep(header); }, Qt::QueuedConnection);
     }
     void forceDestroy() override {
         calls << "forceDestroy";
-        closeStep(TTypeHeader::Th_Destroy);
+        for (TTypeHeader header : kCloseSteps.mid(1))
+            closeStep(header);
     }
     bool isReleased() const override { return released; }
-    TChatList* chatList() const override { return chats; }
+    TChatList* chatList() const override { return m_protocol.chatList(); }
     void writeLog(const QString& caption, const QString& text) override {
         calls << QStringLiteral("log %1: %2").arg(caption, text);
     }
@@ -92,13 +103,21 @@ public:
     void logGeneral(const QString&) override {}
 
 private:
+    inline static const QList<TTypeHeader> kCloseSteps{
+        TTypeHeader::Th_Disconnecting, TTypeHeader::Th_Disconnected, TTypeHeader::Th_Destroying,
+        TTypeHeader::Th_Destroy};
+
     void closeStep(TTypeHeader header) {
         if (header == TTypeHeader::Th_Destroy)
             released = true;
         report(header);
     }
+    void qrCode(TTypeHeader, const QString&) override { calls << "qrCode"; }
+    void hideQrCode() override {}
+    void connectionLost() override { calls << "connectionLost"; }
 
     HostOwner& m_owner;
+    ConsoleProtocol m_protocol;
     QObject m_object;
 };
 

@@ -1,12 +1,25 @@
 #include "EndToEndFixture.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebEngineSettings>
 
 #include <csignal>
 
 namespace tulipax::testing {
 namespace {
+
+// Stands for whatever the desktop runs for a program's own scheme.
+class SchemeHandler final : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 TEST_F(SessionEndToEnd, FullStartReceivesSendsAndEndsWhenThePhoneLogsOut) {
     startAndLogIn();
@@ -44,6 +57,22 @@ TEST_F(SessionEndToEnd, FullStartReceivesSendsAndEndsWhenThePhoneLogsOut) {
     ASSERT_TRUE(waitFor([&] { return !test.desktop.opened.isEmpty(); }));
     EXPECT_EQ(test.desktop.opened, QList<QUrl>{QUrl{"https://exemplo.com.br/ajuda"}})
         << "a local file named by the page is not opened";
+
+    // Navigating the page itself follows the same rule: mail goes to the desktop, a program's
+    // own scheme to nobody, not even the desktop's handler for it.
+    SchemeHandler handler;
+    QDesktopServices::setUrlHandler("tulipaxteste", &handler, "open");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("tulipaxteste"); });
+    // As for a link the user clicks (the browser hands a script's own to nobody).
+    console()->page()->settings()->setUnknownUrlSchemePolicy(
+        QWebEngineSettings::AllowAllUnknownUrlSchemes);
+    QSignalSpy refused{console()->page(), &ConsolePage::leavesPage};
+    console()->page()->runJavaScript("location.href = 'tulipaxteste://abrir'");
+    ASSERT_TRUE(waitFor([&] { return refused.size() == 1; }));
+    console()->page()->runJavaScript("location.href = 'mailto:loja@exemplo.com.br'");
+    ASSERT_TRUE(waitFor([&] { return test.desktop.opened.size() == 2; }));
+    EXPECT_EQ(test.desktop.opened.last(), QUrl{"mailto:loja@exemplo.com.br"});
+    EXPECT_TRUE(handler.opened.isEmpty());
 
     // A file the page downloads is saved where the user chooses in the save box.
     QTemporaryDir downloads;
@@ -95,6 +124,8 @@ TEST_F(SessionEndToEnd, HungPageIsRebootedAndInitialisedAgain) {
     ASSERT_TRUE(waitFor([&] { return crashes > 0; }, kMonitorCapMs));
     const QDateTime rebooted = QDateTime::currentDateTime();
     ASSERT_TRUE(waitFor([&] { return initialised(); }, kMonitorCapMs));
+    EXPECT_EQ(trail->events.filter("OnAfterInjectJS").size(), 1)
+        << "the injection after the reload is not announced";
     // The reloaded page reports itself healthy once its own sync is done.
     ASSERT_TRUE(waitFor([&] { return engine->crashMonitorLastUpdate() > rebooted; }));
     const int before = server.outbox().size();
@@ -169,3 +200,5 @@ TEST_F(SessionEndToEnd, SimulatorGoingAwayMidSessionDoesNotHang) {
 
 } // namespace
 } // namespace tulipax::testing
+
+#include "SessionEndToEndTest.moc"

@@ -2,11 +2,15 @@
 #include "FakeHost.h"
 #include "SessionFixture.h"
 
-#include "engine/VodezirMainWindowEngine.h"
+#include "engine/EngineLog.h"
+#include "engine/OwnerWindow.h"
 #include "engine/runtime/EngineException.h"
 #include "engine/runtime/VOdezirConfig.h"
 #include "engine/runtime/VOdezirJS.h"
 #include "platform/testing/TestPlatform.h"
+
+#include <QFile>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +19,20 @@ namespace {
 
 using H = TTypeHeader;
 using S = TStatusType;
+
+QString batteryLine(const QString& value) {
+    return QStringLiteral(R"({"name":"getBatteryLevel","result":"{\"result\":\"%1\"}"})")
+        .arg(value);
+}
+
+QString crashLine(bool authenticated, bool mainLoaded) {
+    const auto flag = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    return QStringLiteral(
+               R"({"name":"WPPCrashMonitor","result":"{\"result\":{\"authenticated\":%1,\"mainLoaded\":%2}}"})")
+        .arg(flag(authenticated), flag(mainLoaded));
+}
 
 class VodezirTest : public ::testing::Test {
 protected:
@@ -166,7 +184,7 @@ TEST_F(VodezirTest, BatteryAnswerFiresByTheLowBatteryThreshold) {
                              [&] { fired = "level"; });
         }
         fired.clear();
-        host->report(H::Th_GetBatteryLevel, c.value);
+        host->console(batteryLine(c.value));
         EXPECT_EQ(engine->BatteryLevel(), c.level) << c.value.toStdString();
         EXPECT_EQ(fired, QString::fromLatin1(c.event)) << c.value.toStdString();
     }
@@ -194,13 +212,9 @@ TEST_F(VodezirTest, CrashWatchdogFiresOnlyAfterFortySecondsOfSilence) {
     startConnected();
     host->report(H::Th_Initialized);
     host->startCrashMonitor();
-    TWppCrashClass healthy;
-    healthy.Result = std::make_unique<TWppCrash>();
-    healthy.Result->Authenticated = true;
-    healthy.Result->MainLoaded = true;
     for (int i = 0; i < 8; ++i) {
         test.clock.advance(10000);
-        host->report(H::Th_WPPCrashMonitor, {}, &healthy);
+        host->console(crashLine(true, true));
     }
     EXPECT_TRUE(crashes.isEmpty());
 
@@ -220,11 +234,8 @@ TEST_F(VodezirTest, UnhealthyReportFiresWithTheReportEachTime) {
                          crashes.append({sender, report && !report->MainLoaded, js});
                      });
     startConnected();
-    TWppCrashClass hung;
-    hung.Result = std::make_unique<TWppCrash>();
-    hung.Result->Authenticated = true;
-    host->report(H::Th_WPPCrashMonitor, {}, &hung);
-    host->report(H::Th_WPPCrashMonitor, {}, &hung);
+    host->console(crashLine(true, false));
+    host->console(crashLine(true, false));
     ASSERT_EQ(crashes.size(), 2);
     EXPECT_TRUE(crashes[0].hadReport);
     EXPECT_FALSE(crashes[0].monitorJsCrash);
@@ -255,6 +266,21 @@ TEST_F(VodezirTest, HangingCloseIsForcedAfterSixSeconds) {
     EXPECT_LT(took, Vodezir::kForcedCloseAfterMsec + 2000);
 }
 
+TEST_F(VodezirTest, ForcedCloseStillGoesThroughEveryStatusOfTheCloseDown) {
+    startConnected();
+    host->report(H::Th_Initialized);
+    host->hangOnClose = true;
+    int emptyCodes = 0;
+    QObject::connect(
+        engine.get(), &Vodezir::OnGetQrCode, engine.get(),
+        [&](QObject*, const TResultQRCodeClass& code) { emptyCodes += code.AQrCode.isEmpty(); });
+    trail->statuses.clear();
+    engine->Disconnect();
+    EXPECT_EQ(trail->statuses,
+              (QStringList{"Server_Disconnecting", "Inject_Destroying", "Inject_Destroy"}));
+    EXPECT_EQ(emptyCodes, 1) << "the application clears a code it shows after the disconnect";
+}
+
 TEST_F(VodezirTest, PhoneEndingTheSessionRaisesTheBruteEventThenDisconnects) {
     startConnected();
     host->report(H::Th_Initialized);
@@ -262,6 +288,21 @@ TEST_F(VodezirTest, PhoneEndingTheSessionRaisesTheBruteEventThenDisconnects) {
     EXPECT_TRUE(trail->has("OnDisconnectedBrute:Inject_Initialized"));
     EXPECT_EQ(engine->Status(), S::Inject_Destroy);
     EXPECT_TRUE(host->calls.contains("postCloseDown"));
+}
+
+TEST_F(VodezirTest, ShutDownHidesOnlyTheWindowItWasGiven) {
+    struct Window final : OwnerWindow {
+        void hideForShutDown() override { ++hidden; }
+        int hidden{};
+    } window;
+    QWidget other;
+    other.show();
+    engine->setOwnerWindow(&window);
+    startConnected();
+    test.dialogs.answerNextConfirm(true);
+    engine->ShutDown(true);
+    EXPECT_EQ(window.hidden, 1);
+    EXPECT_TRUE(other.isVisible()) << "the engine hides no window of the program by itself";
 }
 
 TEST_F(VodezirTest, ShutDownAsksFirstAndEndsTheProgramOnlyWhenConfirmed) {
@@ -316,6 +357,58 @@ TEST_F(VodezirTest, ListAnswerWithoutItsObjectIsReportedNotThrown) {
     EXPECT_EQ(errors, QStringList(3, "Erro Desconhecido in Int_OnNotificationCenter"));
 }
 
+TEST_F(VodezirTest, ScriptInjectedAfterARebootIsNotAnnouncedAgain) {
+    startConnected();
+    host->injectScript();
+    host->report(H::Th_Initializing);
+    EXPECT_EQ(trail->events.filter("OnAfterInjectJS").size(), 1);
+    engine->RebootWPP();
+    host->reloaded();
+    EXPECT_EQ(trail->events.filter("OnAfterInjectJS").size(), 1);
+    EXPECT_TRUE(trail->has("OnAfterInitialize:Inject_Initialized"));
+}
+
+TEST_F(VodezirTest, ConsoleLinesReachTheirEventsThroughTheHostsProtocol) {
+    QStringList unread;
+    bool valid = false;
+    QObject::connect(engine.get(), &Vodezir::OnGetUnReadMessages, engine.get(),
+                     [&](TChatList* chats) {
+                         for (const auto& chat : chats->Result)
+                             unread << chat->Id;
+                     });
+    QObject::connect(engine.get(), &Vodezir::OnGetCheckIsValidNumber, engine.get(),
+                     [&](const QString&, bool isValid) { valid = isValid; });
+    const QString checkLine = QStringLiteral(
+        R"({"name":"GetCheckIsValidNumber","result":"{\"result\":true,\"number\":\"55\"}"})");
+    engine->FormQrCodeStart(false);
+    host->console(QStringLiteral(
+        R"({"name":"getUnreadMessages","result":"{\"result\":[{\"id\":\"5511@c.us\"}]}"})"));
+    EXPECT_EQ(unread, QStringList{"5511@c.us"});
+
+    host->released = true;
+    host->console(checkLine);
+    EXPECT_FALSE(valid) << "a session query answers only while its host is there";
+    host->released = false;
+    host->console(checkLine);
+    EXPECT_TRUE(valid);
+}
+
+TEST_F(VodezirTest, AcceptedScriptVersionsGoToTheConsoleLog) {
+    TCEFConfig& runtime = SessionRuntime::start();
+    runtime.setLogConsoleActive(true);
+    const EngineLog log{test.clock, runtime.LogConsole(), true};
+    QFile::remove(log.consoleFile());
+    engine->FormQrCodeStart(false);
+    runtime.setLogConsoleActive(false);
+    QFile file{log.consoleFile()};
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.remove();
+    EXPECT_TRUE(text.contains("]  Versao VOdezir: 3.5.0.0")) << text.toStdString();
+    EXPECT_TRUE(text.contains("]  Versao  JS.ABR: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("]  Versao     CEF: 78.3.0")) << text.toStdString();
+}
+
 TEST_F(VodezirTest, StatusTextsAndAuth) {
     EXPECT_EQ(engine->StatusToStr(), "Não Conectado ao Servidor de serviço");
     EXPECT_FALSE(engine->Auth(false));
@@ -323,24 +416,6 @@ TEST_F(VodezirTest, StatusTextsAndAuth) {
     engine->SetNewStatus(S::Server_Rebooting);
     EXPECT_EQ(engine->StatusToStr(), "Reiniciando Chromium");
     EXPECT_EQ(engine->GetChat(0), nullptr);
-}
-
-TEST_F(VodezirTest, MainWindowAdapterTurnsRefusalsIntoTheErrorEvent) {
-    VodezirMainWindowEngine adapter{*engine};
-    EXPECT_FALSE(adapter.Auth(true));
-    engine->SetNewStatus(S::Server_Disconnecting);
-    adapter.Disconnect();
-    EXPECT_EQ(errors, (QStringList{"Não Conectado ao Servidor de serviço",
-                                   "Aguarde... Finalizando aplicação"}));
-}
-
-TEST_F(VodezirTest, MainWindowDesignSettings) {
-    VodezirMainWindowEngine::applyDesignSettings(*engine, "https://scripts.exemplo/js.abr");
-    EXPECT_EQ(engine->Config().AutoDelay(), 1000);
-    EXPECT_EQ(engine->Config().SecondsMonitor(), 4);
-    EXPECT_EQ(engine->Config().SecondsMonitorWppCrash(), 30);
-    EXPECT_EQ(engine->FormQrCodeType(), TFormQrCodeType::Ft_Http);
-    EXPECT_FALSE(engine->AjustNumber().settings().AutoAdjust);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "engine/QrCode.h"
+#include "engine/QrCodeReader.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "engine/QrCode.h"
+#include "engine/QrCodeReader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -27,7 +27,7 @@ QByteArray paddedPng(int size) {
 
 const QString prefix = QStringLiteral("data:image/png;base64,");
 
-TEST(QrCodeTest, ClassifiedByTheFourCharactersAtPosition42) {
+TEST(QrCodeReaderTest, ClassifiedByTheFourCharactersAtPosition42) {
     struct Case {
         QString line;
         TQrCodeRets tags;
@@ -44,7 +44,7 @@ TEST(QrCodeTest, ClassifiedByTheFourCharactersAtPosition42) {
         EXPECT_EQ(QrCodeReader::classify(c.line), c.tags) << c.line.toStdString();
 }
 
-TEST(QrCodeTest, DecodesFrom2999Base64Characters) {
+TEST(QrCodeReaderTest, DecodesFrom2999Base64Characters) {
     const QString full = QString::fromLatin1(paddedPng(2250).toBase64()); // 3000 characters
     struct Case {
         QString base64;
@@ -65,7 +65,7 @@ TEST(QrCodeTest, DecodesFrom2999Base64Characters) {
     }
 }
 
-TEST(QrCodeTest, SameCodeTwiceIsNotDifferentUntilForgotten) {
+TEST(QrCodeReaderTest, SameCodeTwiceIsNotDifferentUntilForgotten) {
     const QString line =
         qrLine("getQrCodeWEB", prefix + QString::fromLatin1(paddedPng(2250).toBase64()));
     QrCodeReader reader;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "chatbot/TBotConversa.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace tulipax {
+
+class ChatbotEngine;
+class ChatbotStore;
+class Clock;
+class KeywordEngine;
+
+// The managed mode's turn: what to answer a conversation by its state and the text the
+// contact sent (exit, voice note, main menu, finish, the keyword stages, the notices), and
+// the small senders the turn uses. Every sender addresses the conversation of the running
+// turn, ConversaAtual.
+class ConversationFlow final {
+public:
+    ConversationFlow(ChatbotEngine& engine, ChatbotStore& store, KeywordEngine& keywords,
+                     Clock& clock);
+
+    // The manager's OnInteracao. A failing turn is logged and ends there; the manager and the
+    // other conversations go on.
+    void GestorInteracao(TBotConversa& Conversa);
+
+    void EnviarMensagem(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo);
+    void EnviarMenu_Principal();
+    void EnviarAvisoInativo();
+    void EnviarAvisoFinalizada();
+    void EnviarAvisoArquivoInvalido();
+    // The exit text, then the conversation ends.
+    void EnviaListaSaida();
+
+    TBotConversa* ConversaAtual() const { return m_conversaAtual; }
+    QString ConsultaBotao() const { return m_consultaBotao; }
+    QString VarBotoes() const { return m_varBotoes; }
+
+    // The pause between a file and the text with its buttons, so they arrive in that order.
+    static constexpr int fileThenButtonsMsec = 1500;
+
+private:
+    void turn(TBotConversa& Conversa);
+    void attend(TBotConversa& Conversa);
+
+    ChatbotEngine& m_engine;
+    ChatbotStore& m_store;
+    KeywordEngine& m_keywords;
+    Clock& m_clock;
+    QPointer<TBotConversa> m_conversaAtual;
+    QString m_consultaBotao;
+    QString m_varBotoes;
+};
+
+} // namespace tulipax

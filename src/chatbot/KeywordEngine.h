@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tulipax {
+
+class ChatbotEngine;
+class ChatbotStore;
+class Clock;
+class Desktop;
+struct ReplyEntry;
+
+// Answers one received text from the reply table: the start words answer the main menu,
+// every entry whose identifier matches answers its own text, buttons, file or voice note,
+// may queue the contact for a person, and records a grade or an exit. No memory between
+// calls: the tables are read afresh so the editor's changes apply to the next message.
+class KeywordEngine final {
+public:
+    // `soundFile` is the notification sound of an attendance request.
+    KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, Clock& clock, Desktop& desktop,
+                  QString soundFile);
+
+    // True when a start word or an identifier matched. `pSessao` is not used.
+    bool VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
+                              const QString& pTelefone, const QString& pContato);
+
+    // "Android" or "iPhone", from the setting Telefone.
+    void setTipoAparelho(const QString& value) { m_tipoAparelho = value; }
+    QString TipoAparelho() const { return m_tipoAparelho; }
+    // Runs when the user clicks the alert of an attendance request (the request list opens).
+    void setOnAlertClicked(std::function<void()> onClick) { m_onAlertClicked = std::move(onClick); }
+
+    QString mensagem() const { return m_mensagem; }
+    QString VarBotoes() const { return m_varBotoes; }
+    QString ConsultaBotao() const { return m_consultaBotao; }
+    QString ConsultaAudio() const { return m_consultaAudio; }
+
+private:
+    struct Contact {
+        QString telefone;
+        QString contato;
+    };
+    enum class AlertText { Long, Short };
+
+    bool stage1(const QString& pMensagem, const Contact& to);
+    bool stage2(const QString& pMensagem, const Contact& to);
+    void answer(const ReplyEntry& entry, const Contact& to);
+    void sendText(const ReplyEntry& entry, const Contact& to);
+    void sendFile(const ReplyEntry& entry, const Contact& to);
+    void sendVoiceNote(const ReplyEntry& entry, const Contact& to);
+    void recordChoice(const ReplyEntry& entry, const Contact& to);
+    // Procedure R: sound, desktop alert and a row in the attendance queue.
+    void requestAttendance(const Contact& from, AlertText text);
+
+    ChatbotEngine& m_engine;
+    ChatbotStore& m_store;
+    Clock& m_clock;
+    Desktop& m_desktop;
+    QString m_soundFile;
+    std::function<void()> m_onAlertClicked;
+    QString m_tipoAparelho;
+    QString m_mensagem;
+    QString m_varBotoes;
+    QString m_consultaBotao;
+    QString m_consultaAudio;
+};
+
+} // namespace tulipax

@@ -1,0 +1,182 @@
+// The unread-chats and incoming-call handlers: which mode answers, what direct mode records,
+// the voice-note refusal, the call rejection, and that a failing statement ends one message.
+#include "ChatbotFixture.h"
+
+#include <QtGlobal>
+
+namespace tulipax::testing {
+namespace {
+
+QStringList warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg)
+        warnings << text;
+}
+
+class ChatbotIntakeTest : public ChatbotFixture {
+protected:
+    void SetUp() override {
+        ChatbotFixture::SetUp();
+        addEntry({QStringLiteral("0"), QStringLiteral("Menu")});
+        addEntry({QStringLiteral("X"), QStringLiteral("Resposta X")});
+        setFeature(QStringLiteral("RecusaAudio"), false, QStringLiteral("Não ouvimos áudios"));
+        setFeature(QStringLiteral("RecusaLigacao"), false, QStringLiteral("Não atendemos"));
+        warnings.clear();
+        m_previous = qInstallMessageHandler(collectWarnings);
+    }
+    void TearDown() override { qInstallMessageHandler(m_previous); }
+
+    void receive(const Inbox& inbox) { bot->intake().OnGetUnReadMessages(inbox.list()); }
+    int received() { return rows(QStringLiteral("select * from tab_msgrecebidaschatbot")); }
+
+private:
+    QtMessageHandler m_previous{};
+};
+
+TEST_F(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
+    struct Case {
+        const char* name;
+        std::optional<QString> mode;
+        bool on;
+        bool ticked;
+        QStringList calls;
+        int conversations;
+        int recorded;
+    };
+    const QString read = QStringLiteral("read ") + ana;
+    const QString menu = text(ana, QStringLiteral("Menu"));
+    const QString answerX = text(ana, QStringLiteral("Resposta X"));
+    const QList<Case> cases{
+        {"managed, on", QStringLiteral("1"), true, true, {read, menu}, 1, 0},
+        {"managed with blanks", QStringLiteral(" 1 "), true, false, {read, menu}, 1, 0},
+        {"managed, off", QStringLiteral("1"), false, true, {}, 0, 0},
+        {"direct, on", QStringLiteral("0"), true, true, {read, answerX}, 0, 1},
+        {"direct, box unticked", QStringLiteral("0"), true, false, {read}, 0, 0},
+        {"direct, off", QStringLiteral("0"), false, true, {}, 0, 0},
+        {"no mode row", std::nullopt, true, true, {read, answerX}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from tab_configsGeral where TipoConfig = 'ChatbotTempo'"));
+        sql(QStringLiteral("delete from tab_msgrecebidaschatbot"));
+        if (c.mode)
+            setConfig(QStringLiteral("ChatbotTempo"), *c.mode);
+        setChatbotOn(c.on);
+        editorTicked = c.ticked;
+        engine.clear();
+        start();
+        receive(Inbox{}.chat(ana).msg(QStringLiteral("x"), 1));
+        EXPECT_EQ(engine.calls, c.calls);
+        EXPECT_EQ(bot->Gestor().Conversas().size(), c.conversations);
+        EXPECT_EQ(received(), c.recorded);
+        bot.reset();
+    }
+}
+
+TEST_F(ChatbotIntakeTest, DirectModeTakesEveryMessageAndRecordsEach) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    start();
+    Inbox inbox;
+    inbox.chat(QStringLiteral("120363000000001@g.us"), true).msg(QStringLiteral("x"), 1);
+    inbox.chat(ana)
+        .msg(QStringLiteral("x"), 2)
+        .msg(QStringLiteral("x"), 3, QStringLiteral("chat"), true)
+        .msg(QStringLiteral("X"), 4)
+        .msg(QStringLiteral("x"), 4);
+    receive(inbox);
+    const QString answer = text(ana, QStringLiteral("Resposta X"));
+    EXPECT_EQ(engine.sends(), (QStringList{answer, answer, answer}));
+    const ResultSet rows = select(QStringLiteral("select * from tab_msgrecebidaschatbot"));
+    ASSERT_EQ(rows.count(), 3);
+    EXPECT_EQ(rows.text(0, QStringLiteral("numrecebido")), ana);
+    EXPECT_EQ(rows.text(0, QStringLiteral("idMsgDigitada")), QStringLiteral("0"));
+    EXPECT_EQ(rows.text(0, QStringLiteral("horarecebido")), QStringLiteral("09:00"));
+    EXPECT_TRUE(rows.value(0, QStringLiteral("statusresposta")).isNull());
+}
+
+TEST_F(ChatbotIntakeTest, DirectModeRefusesAVoiceNoteAndStillChecksItsBody) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    for (const bool refusal : {true, false}) {
+        SCOPED_TRACE(refusal);
+        setFeature(QStringLiteral("RecusaAudio"), refusal, QStringLiteral("Não ouvimos áudios"));
+        engine.clear();
+        start();
+        receive(Inbox{}.chat(ana).msg(QStringLiteral("X"), 1, QStringLiteral(" ptt ")));
+        QStringList expected;
+        if (refusal)
+            expected << text(ana, QStringLiteral("Não ouvimos áudios"));
+        expected << text(ana, QStringLiteral("Resposta X"));
+        EXPECT_EQ(engine.sends(), expected);
+    }
+}
+
+TEST_F(ChatbotIntakeTest, DirectModeExitsAtEveryExitWord) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    addEntry({QStringLiteral("SAIR"), QStringLiteral("Você saiu da lista")});
+    start();
+    receive(Inbox{}.chat(ana).msg(QStringLiteral("sair"), 1).msg(QStringLiteral("sair"), 1));
+    const QString exitText = text(ana, QStringLiteral("Você saiu da lista"));
+    EXPECT_EQ(engine.sends(), (QStringList{exitText, exitText}));
+    EXPECT_EQ(rows(QStringLiteral("select * from tab_numeronaoenvio where Numero = '") + ana +
+                   QStringLiteral("'")),
+              2);
+}
+
+TEST_F(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsOn) {
+    setChatbotOn(false);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        setFeature(QStringLiteral("RecusaLigacao"), on, QStringLiteral("Não atendemos"));
+        engine.clear();
+        start();
+        TIncomingiCall call;
+        call.Id = QStringLiteral("CALL-1");
+        call.Sender = bia;
+        const qint64 rang = platform.clock.monotonicMsecs();
+        bot->intake().OnGetIncomingiCall(call);
+        if (!on) {
+            EXPECT_EQ(engine.calls, QStringList{});
+            continue;
+        }
+        EXPECT_EQ(engine.calls, (QStringList{QStringLiteral("reject CALL-1"),
+                                             text(bia, QStringLiteral("Não atendemos"))}));
+        EXPECT_EQ(engine.moments.first() - rang, ChatbotIntake::rejectAfterMsec);
+        EXPECT_EQ(platform.clock.responsiveWaits().last(), ChatbotIntake::rejectAfterMsec);
+    }
+}
+
+TEST_F(ChatbotIntakeTest, AFailingStatementCostsOneMessageAndIsLogged) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    start();
+    sql(QStringLiteral("drop table tab_chatbotmsg"));
+    receive(Inbox{}.chat(ana).msg(QStringLiteral("x"), 1).chat(bia).msg(QStringLiteral("x"), 2));
+    EXPECT_EQ(engine.calls,
+              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia}));
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_TRUE(warnings.first().startsWith(
+        QStringLiteral("Chatbot: não foi possível responder a mensagem de ") + ana));
+}
+
+TEST_F(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("1"));
+    setChatbotOn(true);
+    start(1);
+    sql(QStringLiteral("alter table tab_chatbot rename to tab_chatbot_fora"));
+    receive(Inbox{}.chat(ana).msg(QStringLiteral("oi"), 1));
+    EXPECT_EQ(warnings.size(), 1);
+    sql(QStringLiteral("alter table tab_chatbot_fora rename to tab_chatbot"));
+    receive(Inbox{}.chat(ana).msg(QStringLiteral("finalizar"), 2));
+    receive(Inbox{}.chat(bia).msg(QStringLiteral("oi"), 3));
+    // Ana's failed menu left her new; her next message is answered as a new contact's.
+    EXPECT_EQ(engine.sends(), (QStringList{text(ana, QStringLiteral("Menu"))}));
+    receive(Inbox{}.chat(ana).msg(QStringLiteral("finalizar"), 4));
+    EXPECT_EQ(engine.sends().last(), text(bia, QStringLiteral("Menu")));
+}
+
+} // namespace
+} // namespace tulipax::testing

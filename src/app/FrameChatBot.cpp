@@ -1,17 +1,20 @@
 #include "app/FrameChatBot.h"
 
 #include "app/PendingFeature.h"
-#include "data/Database.h"
+#include "app/UserActionGuard.h"
+#include "data/ShellSettings.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace tulipax {
 
-FrameChatBot::FrameChatBot(Database& db, QWidget* parent)
+FrameChatBot::FrameChatBot(ShellSettings& settings, UserActionGuard& guard, QWidget* parent)
     : PageFrame{QStringLiteral("Configuração ChatBot"), parent}
-    , m_db{db} {
+    , m_store{settings}
+    , m_guard{guard} {
     QTabWidget* tabs = addTabs({QStringLiteral("Chatbot")});
     QWidget* tab = tabs->widget(0);
     m_chatbot = new QCheckBox{QStringLiteral("Habilitar Chatbot?"), tab};
@@ -26,27 +29,40 @@ FrameChatBot::FrameChatBot(Database& db, QWidget* parent)
 void FrameChatBot::reloadData() {}
 
 void FrameChatBot::chatbotToggled(bool on) {
-    if (on) {
-        m_db.execute(QStringLiteral("update tab_ChatBotAtivo set Ligado = true"));
-        emit chatbotStateChanged(QStringLiteral("ChatBot Ativo"));
+    write(m_chatbot, on, &FrameChatBot::switchChatbot);
+}
+
+void FrameChatBot::buttonsToggled(bool on) {
+    write(m_buttons, on, &FrameChatBot::switchButtons);
+}
+
+void FrameChatBot::write(QCheckBox* box, bool on, void (FrameChatBot::*apply)(bool)) {
+    const QString what = on ? QStringLiteral("ligar \"%1\"") : QStringLiteral("desligar \"%1\"");
+    if (m_guard.run(what.arg(box->text()), [this, apply, on] { (this->*apply)(on); }))
         return;
-    }
-    m_db.execute(QStringLiteral("update tab_ChatBotAtivo set Ligado = false"));
-    emit chatbotStateChanged({});
+    const QSignalBlocker quiet{box};
+    box->setChecked(!on);
+}
+
+void FrameChatBot::switchChatbot(bool on) {
+    m_store.setChatbotOn(on);
+    emit chatbotStateChanged(on ? QStringLiteral("ChatBot Ativo") : QString{});
+    if (on)
+        return;
     // Without the chatbot its menus cannot carry buttons either.
     if (m_buttons->isChecked())
         m_buttons->setChecked(false);
     else
-        buttonsToggled(false);
+        switchButtons(false);
 }
 
-void FrameChatBot::buttonsToggled(bool on) {
+void FrameChatBot::switchButtons(bool on) {
     if (!on) {
-        m_db.execute(QStringLiteral("update tab_botoesAtivo set Ligado = false"));
+        m_store.setButtonsOn(false);
         return;
     }
-    m_db.execute(QStringLiteral("update tab_ChatBotAtivo set Ligado = true"));
-    m_db.execute(QStringLiteral("update tab_botoesAtivo set Ligado = true"));
+    m_store.setChatbotOn(true);
+    m_store.setButtonsOn(true);
     emit chatbotStateChanged(QStringLiteral("ChatBot Ativo - Função botões ativo"));
 }
 

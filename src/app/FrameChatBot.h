@@ -6,7 +6,8 @@ class QCheckBox;
 
 namespace tulipax {
 
-class Database;
+class ShellSettings;
+class UserActionGuard;
 
 // The chatbot editor page. For now it holds the two switches of the chatbot: "Habilitar
 // Chatbot?" (CheckBox1) and the hidden buttons switch (CheckBox2). Each switch writes its
@@ -14,7 +15,7 @@ class Database;
 class FrameChatBot final : public PageFrame {
     Q_OBJECT
 public:
-    explicit FrameChatBot(Database& db, QWidget* parent = nullptr);
+    FrameChatBot(ShellSettings& settings, UserActionGuard& guard, QWidget* parent = nullptr);
 
     QCheckBox* CheckBox1() const { return m_chatbot; }
     QCheckBox* CheckBox2() const { return m_buttons; }
@@ -28,8 +29,13 @@ signals:
 private:
     void chatbotToggled(bool on);
     void buttonsToggled(bool on);
+    void switchChatbot(bool on);
+    void switchButtons(bool on);
+    // Runs a switch's write; when it fails the box goes back to what is stored.
+    void write(QCheckBox* box, bool on, void (FrameChatBot::*apply)(bool));
 
-    Database& m_db;
+    ShellSettings& m_store;
+    UserActionGuard& m_guard;
     QCheckBox* m_chatbot{};
     QCheckBox* m_buttons{};
 };

@@ -1,8 +1,8 @@
 #include "app/FrameConfiguracoes.h"
 
 #include "app/PendingFeature.h"
-#include "data/Database.h"
 #include "data/SelfRepair.h"
+#include "data/ShellSettings.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -31,9 +31,9 @@ QFormLayout* formIn(QWidget* tab) {
 
 } // namespace
 
-FrameConfiguracoes::FrameConfiguracoes(Database& db, SelfRepair& repair, QWidget* parent)
+FrameConfiguracoes::FrameConfiguracoes(ShellSettings& settings, SelfRepair& repair, QWidget* parent)
     : PageFrame{QStringLiteral("Configurações do Sistema"), parent}
-    , m_db{db}
+    , m_store{settings}
     , m_repair{repair} {
     const QTabWidget* tabs =
         addTabs({QStringLiteral("Lista de Saída"), QStringLiteral("Rejeitar ligação"),
@@ -78,25 +78,12 @@ bool FrameConfiguracoes::load() {
 bool FrameConfiguracoes::loadExitListSwitches() {
     if (m_repair.habilitasaida() == SelfRepair::Outcome::Created)
         return false;
-    const bool exitList = switchOn(1);
-    switchOn(2);
+    // A missing switch is added switched off.
+    const bool exitList = m_store.exitSwitchSeeded(1);
+    m_store.exitSwitchSeeded(2);
     if (exitList)
         emit exitListEnabled();
     return true;
-}
-
-// Reads one switch of the exit list; a missing row is added switched off.
-bool FrameConfiguracoes::switchOn(int codigo) {
-    const ResultSet row = m_db.select(
-        QStringLiteral("select Ligado from tab_habilitasaida where Codigo = %1").arg(codigo));
-    if (row.isEmpty()) {
-        m_db.execute(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado)"
-                                    " values (:SCod, :bLigado)"),
-                     {{QStringLiteral("SCod"), QString::number(codigo)},
-                      {QStringLiteral("bLigado"), false}});
-        return false;
-    }
-    return row.flag(0, QStringLiteral("Ligado"));
 }
 
 } // namespace tulipax

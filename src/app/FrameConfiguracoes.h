@@ -8,8 +8,8 @@ class QPlainTextEdit;
 
 namespace tulipax {
 
-class Database;
 class SelfRepair;
+class ShellSettings;
 
 // The settings page. This build holds the controls that the main window fills when it is
 // shown (chatbot mode and inactivity time, the stability notice) and the loading step that
@@ -17,7 +17,7 @@ class SelfRepair;
 class FrameConfiguracoes final : public PageFrame {
     Q_OBJECT
 public:
-    FrameConfiguracoes(Database& db, SelfRepair& repair, QWidget* parent = nullptr);
+    FrameConfiguracoes(ShellSettings& settings, SelfRepair& repair, QWidget* parent = nullptr);
 
     // Reads what the page shows each time it is opened. False when a missing table had to
     // be created: the page is then not opened and the user chooses it again.
@@ -38,9 +38,8 @@ private:
     void buildChatbotTab(QWidget* tab);
     void buildNoticeTab(QWidget* tab);
     bool loadExitListSwitches();
-    bool switchOn(int codigo);
 
-    Database& m_db;
+    ShellSettings& m_store;
     SelfRepair& m_repair;
     QCheckBox* m_timedChatbot{};
     QCheckBox* m_noticeActive{};

@@ -1,18 +1,28 @@
 #pragma once
 
+#include "chatbot/ChatbotEngine.h"
+#include "engine/protocol/ResponseModel.h"
+
+#include <QObject>
 #include <QString>
 
 namespace tulipax {
 
-// What the main window asks of the WhatsApp Web engine. The engine component (or a thin
-// adapter over it) implements this and delivers its session events to the window's
-// On... slots. The window also runs without an engine: the connection poll then finds
-// nothing and the login entry explains that the engine is not available.
-class MainWindowEngine {
+// The main window's boundary to the WhatsApp Web engine, both ways: the calls the window
+// makes, and the engine's events the window answers (signals). The engine component (or a
+// thin adapter over it) implements the calls and raises the signals. The window also runs
+// without an engine: the connection poll then finds nothing and the login entry explains
+// that the engine is not available. The chatbot the window owns sends through the same
+// boundary (ChatbotEngine).
+class MainWindowEngine : public QObject, public ChatbotEngine {
+    Q_OBJECT
 public:
-    virtual ~MainWindowEngine() = default;
+    using QObject::QObject;
 
     virtual bool TestConnect() = 0;
+    // A session is on its way (browser starting, login page, script injection) but not
+    // ready yet.
+    virtual bool Connecting() const = 0;
     // `raise` makes the engine report a missing session through its error event.
     virtual bool Auth(bool raise) = 0;
     virtual void GetBatteryStatus() = 0;
@@ -34,6 +44,23 @@ public:
 
     virtual QString MyNumber() const = 0;
     virtual void RebootWPP() = 0;
+
+signals:
+    // Unread messages the page's monitor found, and an incoming call; the objects live for
+    // the duration of the signal only.
+    void OnGetUnReadMessages(tulipax::TChatList* chats);
+    void OnGetIncomingiCall(tulipax::TIncomingiCall* call);
+    void OnGetMyNumber();
+    // The phone ended the session.
+    void OnDisconnectedBrute();
+    // The page reported a broken session, or stopped reporting (`monitorJsCrash`, in which
+    // case there is no report and the two flags are false).
+    void OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitorJsCrash);
+    void OnGetBatteryLevel(int level);
+    // A refusal or a failure of the engine, for the user; `info` is for the log.
+    void OnErroAndWarning(const QString& error, const QString& info);
+    // The engine is ending the program: the window goes out of sight meanwhile.
+    void hideRequested();
 };
 
 } // namespace tulipax

@@ -16,16 +16,19 @@
 #include "app/NavigationIcons.h"
 #include "app/ScriptDate.h"
 #include "app/WindowStyle.h"
+#include "chatbot/Chatbot.h"
+#include "chatbot/ChatbotIntake.h"
+#include "chatbot/KeywordEngine.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "platform/Clock.h"
-#include "platform/DataRoot.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/ProcessTerminator.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -42,6 +45,7 @@ namespace {
 
 const QString kOffline = QStringLiteral("Você está off-line");
 const QString kOnline = QStringLiteral("Você está conectado!");
+const QString kConnecting = QStringLiteral("Conectando…");
 const QString kDesignEngineDate = QStringLiteral("Data motor: 21/10/1986");
 const QString kPlainText = QStringLiteral("createChat: true");
 constexpr int kLabelCount = 11;
@@ -49,7 +53,12 @@ constexpr int kTopBarHeight = 27;
 constexpr int kHeaderHeight = 80;
 constexpr int kSidePanelWidth = 260;
 constexpr int kSideLogoHeight = 92;
+constexpr int kSideLogoMinimumHeight = 40;
+// Room for the title bar and borders that the window manager draws around the window,
+// which are not known before the window is first mapped.
+constexpr QSize kFrameAllowance{8, 36};
 constexpr int kCloseWaitMsecs = 2000;
+constexpr int kDefaultInactivityMsecs = 600000;
 
 } // namespace
 
@@ -76,20 +85,25 @@ const TForm1::NavigationItem TForm1::kBottomNavigation[] = {
     {"Configurações", NavigationIcon::Settings, &TForm1::abrirConfiguracoes},
 };
 
-TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints,
+TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints, QString dataRoot,
                MainWindowEngine* engine, SideWindows sideWindows, QWidget* parent)
     : QMainWindow{parent}
     , m_platform{platform}
     , m_db{db}
     , m_endpoints{std::move(endpoints)}
+    , m_dataRoot{std::move(dataRoot)}
     , m_engine{engine}
     , m_repair{std::make_unique<SelfRepair>(db, *platform.dialogs, m_endpoints.defaultNoticeNumber)}
+    , m_shellSettings{db}
+    , m_guard{*platform.dialogs}
+    , m_errorBoxes{*platform.dialogs}
     , m_endProcesses{[](int exitCode) { ProcessTerminator::endAll(exitCode); }} {
     setWindowTitle(QStringLiteral("Tulipax"));
     setObjectName(QStringLiteral("Form1"));
     createSideWindows(sideWindows);
     buildLayout();
     connectPages();
+    connectEngine();
     createTimers();
     setStyleSheet(mainWindowStyleSheet());
     setMinimumSize(1024, 680);
@@ -98,14 +112,15 @@ TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints,
 
 TForm1::~TForm1() = default;
 
-// 1280 × 800 where the screen has room; a smaller screen gets its whole work area, so the
-// navigation items at the bottom of the side panel stay reachable.
+// 1280 × 800 where the screen has room; a smaller screen gets its whole work area less the
+// window frame, so the navigation items at the bottom of the side panel stay in sight.
 QSize TForm1::initialSize() const {
     const QSize preferred{1280, 800};
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return preferred;
-    return preferred.boundedTo(screen->availableGeometry().size()).expandedTo(minimumSize());
+    return preferred.boundedTo(screen->availableGeometry().size() - kFrameAllowance)
+        .expandedTo(minimumSize());
 }
 
 void TForm1::setProcessEnd(std::function<void(int)> endProcesses) {
@@ -212,7 +227,9 @@ QWidget* TForm1::buildHeader() {
     disconnect->setObjectName(QStringLiteral("Label6"));
     disconnect->setCursor(Qt::PointingHandCursor);
     disconnect->setVisible(false);
-    connect(disconnect, &ClickableLabel::clicked, this, &TForm1::disconnectClicked);
+    connect(disconnect, &ClickableLabel::clicked, this, [this] {
+        m_guard.run(QStringLiteral("desconectar do WhatsApp Web"), [this] { disconnectClicked(); });
+    });
     m_labels[5] = disconnect;
     m_labels[6] = headerLabel(header, kOffline, "Label7", 18, true);
     m_labels[7] = headerLabel(header, {}, "Label8", 13, true);
@@ -251,12 +268,20 @@ QWidget* TForm1::buildSidePanel() {
 
     m_sideLogo = new ClickableLabel{panel};
     m_sideLogo->setObjectName(QStringLiteral("Image3"));
-    m_sideLogo->setFixedHeight(kSideLogoHeight);
-    m_sideLogo->setPixmap(logoPixmap(64));
+    // On a short screen the logo gives up height first, so every navigation item stays in
+    // sight down to "Configurações".
+    m_sideLogo->setMinimumHeight(kSideLogoMinimumHeight);
+    m_sideLogo->setMaximumHeight(kSideLogoHeight);
+    m_sideLogo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_sideLogo->setFittedPixmap(logoPixmap(64));
     m_sideLogo->setAlignment(Qt::AlignCenter);
     m_sideLogo->setCursor(Qt::PointingHandCursor);
     m_sideLogo->setToolTip(QStringLiteral("Duplo clique para conectar ao WhatsApp Web"));
-    connect(m_sideLogo, &ClickableLabel::doubleClicked, this, &TForm1::startLogin);
+    connect(m_sideLogo, &ClickableLabel::doubleClicked, this, [this] {
+        if (!m_guard.run(QStringLiteral("conectar ao WhatsApp Web"), [this] { startLogin(); }) &&
+            label(7)->text() == kConnecting)
+            label(7)->setText(kOffline);
+    });
     layout->addWidget(m_sideLogo);
 
     m_navigation = new CategoryButtons{panel};
@@ -274,8 +299,10 @@ QWidget* TForm1::buildSidePanel() {
 void TForm1::fillNavigation(CategoryButtons* list, const NavigationItem* items, int count) {
     for (int index = 0; index < count; ++index)
         list->addItem(QString::fromUtf8(items[index].caption), items[index].icon);
-    connect(list, &CategoryButtons::itemClicked, this,
-            [this, items](int index) { (this->*items[index].action)(); });
+    connect(list, &CategoryButtons::itemClicked, this, [this, items](int index) {
+        m_guard.run(QStringLiteral("abrir \"%1\"").arg(QString::fromUtf8(items[index].caption)),
+                    [this, items, index] { (this->*items[index].action)(); });
+    });
 }
 
 QWidget* TForm1::buildContent() {
@@ -283,11 +310,11 @@ QWidget* TForm1::buildContent() {
     m_stack->setObjectName(QStringLiteral("content"));
     m_start = new FrameInicio{m_stack};
     m_composer = new FrameEnvioMensagem{m_stack};
-    m_chatbotEditor = new FrameChatBot{m_db, m_stack};
+    m_chatbotEditor = new FrameChatBot{m_shellSettings, m_guard, m_stack};
     m_contacts = new FrameContatos{m_stack};
     m_reports = new FrameRelatorios{m_stack};
     m_sms = new FrameSMS{m_stack};
-    m_settings = new FrameConfiguracoes{m_db, *m_repair, m_stack};
+    m_settings = new FrameConfiguracoes{m_shellSettings, *m_repair, m_stack};
     for (PageFrame* page : pages())
         m_stack->addWidget(page);
     return m_stack;
@@ -298,6 +325,28 @@ void TForm1::connectPages() {
     // With the exit list on, the chatbot has to be running to honour the exit word.
     connect(m_settings, &FrameConfiguracoes::exitListEnabled, this,
             [this] { m_chatbotEditor->CheckBox1()->setChecked(true); });
+}
+
+// The engine's events reach the window through the same boundary as its calls.
+void TForm1::connectEngine() {
+    if (!m_engine)
+        return;
+    using E = MainWindowEngine;
+    connect(m_engine, &E::OnGetMyNumber, this, &TForm1::OnGetMyNumber);
+    connect(m_engine, &E::OnDisconnectedBrute, this, &TForm1::OnDisconnectedBrute);
+    connect(m_engine, &E::OnWPPMonitorCrash, this, &TForm1::OnWPPMonitorCrash);
+    connect(m_engine, &E::OnGetBatteryLevel, this, &TForm1::OnGetBatteryLevel);
+    connect(m_engine, &E::OnErroAndWarning, this, &TForm1::OnErroAndWarning);
+    connect(m_engine, &E::hideRequested, this, &QWidget::hide);
+    // The chatbot's intake catches its own failures: no user stands behind these events.
+    connect(m_engine, &E::OnGetUnReadMessages, this, [this](TChatList* chats) {
+        if (m_chatbot && chats)
+            m_chatbot->intake().OnGetUnReadMessages(*chats);
+    });
+    connect(m_engine, &E::OnGetIncomingiCall, this, [this](TIncomingiCall* call) {
+        if (m_chatbot && call)
+            m_chatbot->intake().OnGetIncomingiCall(*call);
+    });
 }
 
 void TForm1::createTimers() {
@@ -324,80 +373,62 @@ void TForm1::showEvent(QShowEvent* event) {
     }
 }
 
+// Each step stands alone: a step whose read fails shows why and the window stays usable
+// with that step's controls as designed.
 void TForm1::runShowSteps() {
     showScriptDate();
-    m_repair->modelomsgs();
-    loadStabilityNotice();
-    loadChatbotMode();
-    createConversationManager(loadInactivityTime());
-    loadPhoneType();
+    m_guard.run(QStringLiteral("verificar a tabela de modelos de mensagem"),
+                [this] { m_repair->modelomsgs(); });
+    m_guard.run(QStringLiteral("carregar o aviso de estabilidade"),
+                [this] { loadStabilityNotice(); });
+    m_guard.run(QStringLiteral("carregar o modo do chatbot"), [this] { loadChatbotMode(); });
+    int inactivityMsecs = kDefaultInactivityMsecs;
+    m_guard.run(QStringLiteral("carregar o tempo de inatividade do chatbot"),
+                [this, &inactivityMsecs] { inactivityMsecs = loadInactivityTime(); });
+    createConversationManager(inactivityMsecs);
+    m_guard.run(QStringLiteral("carregar o tipo de telefone"), [this] { loadPhoneType(); });
     showPage(m_start);
     mark(QStringLiteral("Início"));
     m_start->load(QUrl{m_endpoints.blogUrl});
 }
 
 void TForm1::showScriptDate() {
-    if (const std::optional<QString> date = readScriptDate(DataRoot::scriptFile()))
+    if (const std::optional<QString> date = readScriptDate(dataFile("js.abr")))
         label(10)->setText(QStringLiteral("Atualização motor: ") + *date);
 }
 
 void TForm1::loadStabilityNotice() {
     if (m_repair->envioestavel() == SelfRepair::Outcome::Created)
         return;
-    const ResultSet notice = m_db.select(QStringLiteral("select * from tab_envioestavel"));
-    if (notice.isEmpty())
+    const std::optional<StabilityNotice> notice = m_shellSettings.stabilityNotice();
+    if (!notice)
         return;
-    const qint64 interval = notice.integer(0, QStringLiteral("TempoEnvio"));
-    const bool active = notice.flag(0, QStringLiteral("Ativo"));
-    m_settings->CheckBox9()->setChecked(active);
+    m_settings->CheckBox9()->setChecked(notice->ativo);
     // A zero interval means a stopped timer, never a notice sent in a tight loop.
-    if (active && interval > 0)
-        m_noticeTimer->start(static_cast<int>(interval));
-    m_settings->Memo10()->setPlainText(notice.text(0, QStringLiteral("Mensagem")));
-    m_settings->Edit6()->setText(notice.text(0, QStringLiteral("NumEnvia")));
-    m_settings->cxTimeEdit5()->setText(durationText(interval));
-}
-
-QString TForm1::configValue(const QString& name) {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("select Config from tab_configsGeral where TipoConfig = ") +
-                    jetLiteral(name));
-    return rows.isEmpty() ? QString{} : rows.text(0, QStringLiteral("Config")).trimmed();
-}
-
-// A setting that must exist: the row is added with its default when missing; an existing
-// row is never overwritten.
-QString TForm1::configValueSeeded(const QString& name, const QString& valueParam,
-                                  const QString& defaultValue) {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("select Config from tab_configsGeral where TipoConfig = ") +
-                    jetLiteral(name));
-    if (!rows.isEmpty())
-        return rows.text(0, QStringLiteral("Config")).trimmed();
-    m_db.execute(QStringLiteral("insert into tab_configsGeral  (TipoConfig, Config) values "
-                                "(:STipoConfig, :") +
-                     valueParam + QLatin1Char(')'),
-                 {{QStringLiteral("STipoConfig"), name}, {valueParam, defaultValue}});
-    return configValue(name);
+    if (notice->ativo && notice->tempoEnvio > 0)
+        m_noticeTimer->start(static_cast<int>(notice->tempoEnvio));
+    m_settings->Memo10()->setPlainText(notice->mensagem);
+    m_settings->Edit6()->setText(notice->numEnvia);
+    m_settings->cxTimeEdit5()->setText(durationText(notice->tempoEnvio));
 }
 
 void TForm1::loadChatbotMode() {
-    const QString mode = configValueSeeded(QStringLiteral("ChatbotTempo"),
-                                           QStringLiteral("SChatbot"), QStringLiteral("0"));
+    const QString mode = m_shellSettings.configSeeded(
+        QStringLiteral("ChatbotTempo"), QStringLiteral("SChatbot"), QStringLiteral("0"));
     const bool timed = mode != QStringLiteral("0");
     m_settings->CheckBox8()->setChecked(timed);
     label(11)->setText(timed ? QStringLiteral("BOT temporizador") : QStringLiteral("BOT padrão"));
 }
 
 int TForm1::loadInactivityTime() {
-    constexpr int kDefault = 600000;
-    const QString text = configValueSeeded(QStringLiteral("Tempo"), QStringLiteral("STempo"),
-                                           QString::number(kDefault));
+    const QString text =
+        m_shellSettings.configSeeded(QStringLiteral("Tempo"), QStringLiteral("STempo"),
+                                     QString::number(kDefaultInactivityMsecs));
     bool ok = false;
     int msecs = text.toInt(&ok);
     if (!ok || msecs < 0) {
         qWarning("Tempo de inatividade inválido (%s); usando 10 minutos", qUtf8Printable(text));
-        msecs = kDefault;
+        msecs = kDefaultInactivityMsecs;
     }
     m_settings->cxTimeEdit4()->setText(durationText(msecs));
     return msecs;
@@ -405,10 +436,30 @@ int TForm1::loadInactivityTime() {
 
 void TForm1::createConversationManager(int inactivityMsecs) {
     m_gestor = ConversationManagerSettings{m_endpoints.adminPassPhrase, 1200, inactivityMsecs};
+    if (!m_engine)
+        return;
+    const ChatbotSettings settings{m_gestor->senhaADM,
+                                   m_gestor->tempoInatividade,
+                                   m_gestor->simultaneos,
+                                   {},
+                                   dataFile("MSN.mp3")};
+    m_chatbot = std::make_unique<Chatbot>(*m_engine, m_db, m_platform, settings);
+    m_chatbot->intake().setEditorTicked(
+        [this] { return m_chatbotEditor->CheckBox1()->isChecked(); });
+    m_chatbot->keywords().setOnAlertClicked([this] {
+        m_guard.run(QStringLiteral("abrir as solicitações de atendimento"),
+                    [this] { openAttendanceList(); });
+    });
+}
+
+QString TForm1::dataFile(const char* name) const {
+    return QDir{m_dataRoot}.filePath(QString::fromLatin1(name));
 }
 
 void TForm1::loadPhoneType() {
-    m_tipoAparelho = configValue(QStringLiteral("Telefone"));
+    m_tipoAparelho = m_shellSettings.config(QStringLiteral("Telefone"));
+    if (m_chatbot)
+        m_chatbot->keywords().setTipoAparelho(m_tipoAparelho);
 }
 
 // ---- navigation ------------------------------------------------------------------------
@@ -437,21 +488,13 @@ void TForm1::abrirInicio() {
 void TForm1::abrirEnvioWhatsApp() {
     if (m_repair->habilitasaida() == SelfRepair::Outcome::Created)
         return;
-    const ResultSet exitList =
-        m_db.select(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1"));
     // Campaign recipients must be able to answer with the exit word.
-    if (!exitList.isEmpty() && exitList.flag(0, QStringLiteral("Ligado")))
-        m_db.execute(QStringLiteral("update tab_ChatBotAtivo set Ligado = true"));
+    if (m_shellSettings.exitSwitch(1))
+        m_shellSettings.setChatbotOn(true);
     showPage(m_composer);
     mark(QStringLiteral("Envio WhatsApp"));
     m_composer->showFirstTab();
 }
-
-namespace {
-bool switchedOn(const ResultSet& rows) {
-    return !rows.isEmpty() && rows.flag(0, QStringLiteral("Ligado"));
-}
-} // namespace
 
 void TForm1::abrirChatBot() {
     m_repair->avaliacaoChatbot();
@@ -459,9 +502,8 @@ void TForm1::abrirChatBot() {
     mark(QStringLiteral("ChatBot"));
     m_chatbotEditor->showFirstTab();
     m_chatbotEditor->reloadData();
-    const bool chatbotOn =
-        switchedOn(m_db.select(QStringLiteral("select * from tab_chatbotAtivo")));
-    const bool buttonsOn = switchedOn(m_db.select(QStringLiteral("select * from tab_botoesAtivo")));
+    const bool chatbotOn = m_shellSettings.chatbotOn();
+    const bool buttonsOn = m_shellSettings.buttonsOn();
     if (!chatbotOn) {
         m_chatbotEditor->CheckBox1()->setChecked(false);
         return;
@@ -553,8 +595,20 @@ void TForm1::tickClock() {
 }
 
 void TForm1::pollConnection() {
-    if (!m_engine || !m_engine->TestConnect())
+    m_guard.run(QStringLiteral("verificar a conexão com o WhatsApp Web"),
+                [this] { showConnectionState(); });
+}
+
+void TForm1::showConnectionState() {
+    if (!m_engine)
         return;
+    if (!m_engine->TestConnect()) {
+        // A login that ended without a session (the login page closed, a failed start)
+        // goes back to off-line; otherwise nothing changes until the session is ready.
+        if (label(7)->text() == kConnecting && !m_engine->Connecting())
+            label(7)->setText(kOffline);
+        return;
+    }
     label(7)->setText(kOnline);
     m_engine->GetBatteryStatus();
     label(6)->setVisible(true);
@@ -564,14 +618,15 @@ void TForm1::pollConnection() {
 void TForm1::sendStabilityNotice() {
     if (!m_engine)
         return;
-    const ResultSet notice = m_db.select(QStringLiteral("select * from tab_envioestavel"));
-    if (notice.isEmpty())
-        return;
-    const QString text = notice.text(0, QStringLiteral("Mensagem")) + QLatin1Char(' ') +
-                         m_platform.clock->now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    m_engine->SendTextMessageEx(notice.text(0, QStringLiteral("NumEnvia")).trimmed() +
-                                    QStringLiteral("@c.us"),
-                                text, kPlainText, {});
+    m_guard.run(QStringLiteral("enviar o aviso de estabilidade"), [this] {
+        const std::optional<StabilityNotice> notice = m_shellSettings.stabilityNotice();
+        if (!notice)
+            return;
+        const QString text = notice->mensagem + QLatin1Char(' ') +
+                             m_platform.clock->now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        m_engine->SendTextMessageEx(notice->numEnvia.trimmed() + QStringLiteral("@c.us"), text,
+                                    kPlainText, {});
+    });
 }
 
 void TForm1::startLogin() {
@@ -579,6 +634,11 @@ void TForm1::startLogin() {
         m_platform.dialogs->information(
             QStringLiteral("A conexão com o WhatsApp Web ainda não está disponível nesta versão."));
         return;
+    }
+    // The browser takes a moment to start: the header says so before the work begins.
+    if (label(7)->text() == kOffline) {
+        label(7)->setText(kConnecting);
+        label(7)->repaint();
     }
     if (!m_engine->Auth(false)) {
         m_engine->useHttpQrCode();
@@ -614,7 +674,8 @@ void TForm1::showAttendanceAlert(const QString& caption, const QString& text) {
     const QPointer<TForm1> window{this};
     m_platform.desktop->showAlert(caption, text, [window] {
         if (window)
-            window->openAttendanceList();
+            window->m_guard.run(QStringLiteral("abrir as solicitações de atendimento"),
+                                [&window] { window->openAttendanceList(); });
     });
 }
 
@@ -635,6 +696,12 @@ void TForm1::OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitor
 
 void TForm1::OnGetBatteryLevel(int /*level*/) {}
 
+void TForm1::OnErroAndWarning(const QString& error, const QString& info) {
+    qWarning("Motor do WhatsApp: %s%s", qUtf8Printable(error),
+             qUtf8Printable(info.isEmpty() ? QString{} : QStringLiteral(" (") + info + u')'));
+    m_errorBoxes.show(error);
+}
+
 // ---- close -----------------------------------------------------------------------------
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -649,7 +716,7 @@ void TForm1::runCloseSequence() {
     // Every start begins with the chatbot off; a database failure here must not keep the
     // program from ending, so it is only logged.
     try {
-        m_db.execute(QStringLiteral("update tab_ChatBotAtivo set Ligado = false"));
+        m_shellSettings.setChatbotOn(false);
     } catch (const DatabaseError& error) {
         qWarning("Não foi possível desligar o chatbot: %s", qUtf8Printable(error.message()));
     }
@@ -660,7 +727,7 @@ void TForm1::runCloseSequence() {
     m_noticeTimer->stop();
     m_platform.clock->waitResponsive(kCloseWaitMsecs);
     // The next start fetches the script library again.
-    QFile::remove(DataRoot::scriptFile());
+    QFile::remove(dataFile("js.abr"));
     m_endProcesses(0);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/ErrorBoxQueue.h"
+#include "app/UserActionGuard.h"
+#include "data/ShellSettings.h"
 #include "platform/AppEndpoints.h"
 #include "platform/PlatformServices.h"
 
@@ -18,6 +21,7 @@ class QStackedWidget;
 namespace tulipax {
 
 class CategoryButtons;
+class Chatbot;
 class ClickableLabel;
 class Database;
 class FormAtivaSMS;
@@ -55,7 +59,8 @@ class TForm1 final : public QMainWindow {
 public:
     // `engine` may be null: the window then runs without a WhatsApp session. Side windows
     // not given are created by the window itself. Nothing passed in is owned.
-    TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints,
+    // `dataRoot` is the folder of the program's files, decided once at the process entry.
+    TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints, QString dataRoot,
            MainWindowEngine* engine = nullptr, SideWindows sideWindows = {},
            QWidget* parent = nullptr);
     ~TForm1() override;
@@ -70,6 +75,9 @@ public:
 
     QString TipoAparelho() const { return m_tipoAparelho; }
     const std::optional<ConversationManagerSettings>& gestorSettings() const { return m_gestor; }
+    // The chatbot (conversation manager Gestor, keyword engine, conversation flow), created
+    // with the conversation manager when the window is first shown; null without an engine.
+    Chatbot* chatbot() const { return m_chatbot.get(); }
 
     // Parts of the window other pages and tests look at.
     QLabel* label(int number) const;
@@ -97,6 +105,8 @@ public slots:
     void OnDisconnectedBrute();
     void OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitorJsCrash);
     void OnGetBatteryLevel(int level);
+    // A refusal or failure of the engine: an error box (one at a time) and a log line.
+    void OnErroAndWarning(const QString& error, const QString& info);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -117,6 +127,7 @@ private:
     void createTimers();
     void fillNavigation(CategoryButtons* list, const NavigationItem* items, int count);
     void connectPages();
+    void connectEngine();
 
     // Show-time steps.
     void runShowSteps();
@@ -126,9 +137,7 @@ private:
     int loadInactivityTime();
     void createConversationManager(int inactivityMsecs);
     void loadPhoneType();
-    QString configValue(const QString& name);
-    QString configValueSeeded(const QString& name, const QString& valueParam,
-                              const QString& defaultValue);
+    QString dataFile(const char* name) const;
 
     // Navigation actions.
     void showPage(PageFrame* page);
@@ -149,6 +158,7 @@ private:
     // Session.
     void tickClock();
     void pollConnection();
+    void showConnectionState();
     void sendStabilityNotice();
     void startLogin();
     void disconnectClicked();
@@ -160,8 +170,12 @@ private:
     PlatformServices m_platform;
     Database& m_db;
     AppEndpoints m_endpoints;
+    QString m_dataRoot;
     MainWindowEngine* m_engine{};
     std::unique_ptr<SelfRepair> m_repair;
+    ShellSettings m_shellSettings;
+    UserActionGuard m_guard;
+    ErrorBoxQueue m_errorBoxes;
     SideWindows m_side;
     std::function<void(int)> m_endProcesses;
 
@@ -183,6 +197,7 @@ private:
     Timer* m_noticeTimer{};
 
     std::optional<ConversationManagerSettings> m_gestor;
+    std::unique_ptr<Chatbot> m_chatbot;
     QString m_tipoAparelho;
     bool m_shown{};
     bool m_closing{};

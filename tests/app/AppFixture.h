@@ -44,7 +44,7 @@ protected:
 
     // The window as the process entry builds it, shown (which runs its show-time steps).
     TForm1& open(bool withEngine = true) {
-        window = std::make_unique<TForm1>(platform.services(), *db, endpoints,
+        window = std::make_unique<TForm1>(platform.services(), *db, endpoints, home.path(),
                                           withEngine ? &engine : nullptr);
         window->setProcessEnd([this](int exitCode) { processEnds << exitCode; });
         window->show();

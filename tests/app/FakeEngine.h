@@ -6,15 +6,19 @@
 
 namespace tulipax::testing {
 
-// Records every call the window makes, one line each, and answers from its fields.
+// Records every call the window makes, one line each, and answers from its fields. The
+// events are the boundary's signals: a test emits them as the engine would.
 class FakeEngine final : public MainWindowEngine {
 public:
     bool TestConnect() override {
         calls << QStringLiteral("TestConnect");
         return connected;
     }
+    bool Connecting() const override { return connecting; }
     bool Auth(bool raise) override {
         calls << QStringLiteral("Auth %1").arg(raise);
+        if (raise && !connected)
+            emit OnErroAndWarning(QStringLiteral("Não Conectado ao Servidor de serviço"), {});
         return connected;
     }
     void GetBatteryStatus() override { calls << QStringLiteral("GetBatteryStatus"); }
@@ -39,6 +43,24 @@ public:
     }
     QString MyNumber() const override { return myNumber; }
     void RebootWPP() override { calls << QStringLiteral("RebootWPP"); }
+    void ReadMessages(const QString& vID) override {
+        calls << QStringLiteral("ReadMessages ") + vID;
+    }
+    void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
+                           const QString& xSeuID, const QString& pMessage, bool) override {
+        sent << QStringList{phoneNumber, PFileName, xSeuID, pMessage}.join(QLatin1Char('|'));
+    }
+    void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
+                           const QString& Options, const QString& xSeuID) override {
+        sent << QStringList{phoneNumber, pBase64.left(40), Options, xSeuID}.join(QLatin1Char('|'));
+    }
+    void markmarkIsRecording(const QString& phoneNumber, const QString&, const QString&) override {
+        calls << QStringLiteral("markmarkIsRecording ") + phoneNumber;
+    }
+    void setKeepAlive(bool Ativo) override {
+        calls << QStringLiteral("setKeepAlive %1").arg(Ativo);
+    }
+    void rejectCall(const QString& id) override { calls << QStringLiteral("rejectCall ") + id; }
 
     // Calls other than the poll's connection test, which runs every few seconds.
     QStringList actions() const {
@@ -48,6 +70,7 @@ public:
     }
 
     bool connected{};
+    bool connecting{};
     bool qrShowing{};
     QString myNumber{QStringLiteral("5511987654321")};
     QStringList calls;

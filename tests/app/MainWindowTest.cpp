@@ -12,11 +12,15 @@
 #include "app/FrameSMS.h"
 #include "app/FrmListaAtendimentoChatBot.h"
 #include "platform/Clock.h"
+#include "platform/Dialogs.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <utility>
 
 namespace tulipax::testing {
 namespace {
@@ -294,10 +298,10 @@ TEST_F(MainWindowTest, ConnectionStateFollowsPollAndDisconnects) {
     EXPECT_TRUE(window->label(6)->isVisible());
     EXPECT_TRUE(window->label(9)->isVisible());
     EXPECT_TRUE(engine.calls.contains(QStringLiteral("GetBatteryStatus")));
-    window->OnGetMyNumber();
+    emit engine.OnGetMyNumber();
     EXPECT_EQ(window->label(9)->text(), QStringLiteral("Número em uso: 5511987654321"));
 
-    window->OnDisconnectedBrute();
+    emit engine.OnDisconnectedBrute();
     EXPECT_EQ(platform.dialogs.texts(Kind::Message),
               QStringList{QStringLiteral("Conexão foi finalizada pelo celular")});
     EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
@@ -317,6 +321,66 @@ TEST_F(MainWindowTest, DisconnectLabelLogsOutAnAuthenticatedSession) {
     EXPECT_FALSE(window->label(6)->isVisible());
 }
 
+TEST_F(MainWindowTest, DisconnectWhileTheSessionIsDownShowsTheEnginesRefusal) {
+    open();
+    connect();
+    engine.connected = false; // rebooting: the header still offers the disconnect
+    QTest::mouseClick(window->label(6), Qt::LeftButton);
+    EXPECT_EQ(platform.dialogs.texts(Kind::Error),
+              QStringList{QStringLiteral("Não Conectado ao Servidor de serviço")});
+    EXPECT_FALSE(engine.actions().contains(QStringLiteral("Logout")));
+}
+
+// A box that stays open while the engine goes on reporting, as a modal box's own event
+// loop lets it.
+class BoxWhileEngineReports final : public Dialogs {
+public:
+    explicit BoxWhileEngineReports(ScriptedDialogs& shown)
+        : m_shown{shown} {}
+    std::function<void()> meanwhile;
+
+    void information(const QString& t, const QString& c) override { m_shown.information(t, c); }
+    void error(const QString& t, const QString& c) override {
+        m_shown.error(t, c);
+        if (auto reports = std::exchange(meanwhile, {}))
+            reports();
+    }
+    void warning(const QString& t, const QString& c) override { m_shown.warning(t, c); }
+    void message(const QString& t, const QString& c) override { m_shown.message(t, c); }
+    bool confirm(const QString& t, const QString& c) override { return m_shown.confirm(t, c); }
+    QString openFileName(const QString& c, const QString& f, const QString& d) override {
+        return m_shown.openFileName(c, f, d);
+    }
+    QString saveFileName(const QString& c, const QString& f, const QString& d) override {
+        return m_shown.saveFileName(c, f, d);
+    }
+
+private:
+    ScriptedDialogs& m_shown;
+};
+
+TEST_F(MainWindowTest, EngineErrorsAreShownOneBoxAtATimeWithoutRepeats) {
+    BoxWhileEngineReports boxes{platform.dialogs};
+    PlatformServices services = platform.services();
+    services.dialogs = &boxes;
+    window = std::make_unique<TForm1>(services, *db, endpoints, home.path(), &engine);
+    window->setProcessEnd([](int) {});
+    const QString refused = QStringLiteral("Não Conectado ao Servidor de serviço");
+    const QString unknown = QStringLiteral("Erro Desconhecido");
+    boxes.meanwhile = [&] {
+        EXPECT_EQ(platform.dialogs.texts(Kind::Error).size(), 1) << "no second box on top";
+        emit engine.OnErroAndWarning(refused, {});
+        emit engine.OnErroAndWarning(unknown, QStringLiteral("js.abr"));
+        emit engine.OnErroAndWarning(unknown, {});
+        EXPECT_EQ(platform.dialogs.texts(Kind::Error).size(), 1) << "no second box on top";
+    };
+    emit engine.OnErroAndWarning(refused, {});
+    EXPECT_EQ(platform.dialogs.texts(Kind::Error), (QStringList{refused, unknown}));
+
+    emit engine.OnErroAndWarning(refused, {});
+    EXPECT_EQ(platform.dialogs.texts(Kind::Error).size(), 3) << "a closed box can come again";
+}
+
 TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
     open(false);
     QTest::mouseDClick(window->Image3(), Qt::LeftButton);
@@ -328,6 +392,27 @@ TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
               (QStringList{QStringLiteral("Auth 0"), QStringLiteral("useHttpQrCode"),
                            QStringLiteral("FormQrCodeStart 1"),
                            QStringLiteral("setFormQrCodeShowing 1")}));
+}
+
+// From the double-click until the session is ready or the login ends, the header says
+// the program is connecting; the poll settles it either way.
+TEST_F(MainWindowTest, HeaderShowsConnectingUntilTheLoginSettles) {
+    const QString connecting = QStringLiteral("Conectando…");
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds);
+        open(true);
+        engine.connected = false;
+        engine.connecting = true;
+        QTest::mouseDClick(window->Image3(), Qt::LeftButton);
+        EXPECT_EQ(window->label(7)->text(), connecting);
+        platform.clock.advance(3000);
+        EXPECT_EQ(window->label(7)->text(), connecting);
+        engine.connecting = false;
+        engine.connected = succeeds;
+        platform.clock.advance(3000);
+        EXPECT_EQ(window->label(7)->text(), succeeds ? QStringLiteral("Você está conectado!")
+                                                     : QStringLiteral("Você está off-line"));
+    }
 }
 
 TEST_F(MainWindowTest, CrashReportsRebootTheSessionWhenItIsBroken) {
@@ -343,7 +428,7 @@ TEST_F(MainWindowTest, CrashReportsRebootTheSessionWhenItIsBroken) {
     open();
     for (const Case& c : cases) {
         engine.calls.clear();
-        window->OnWPPMonitorCrash(c.mainLoaded, c.authenticated, c.monitorJsCrash);
+        emit engine.OnWPPMonitorCrash(c.mainLoaded, c.authenticated, c.monitorJsCrash);
         EXPECT_EQ(engine.actions().contains(QStringLiteral("RebootWPP")), c.reboot)
             << c.mainLoaded << c.authenticated << c.monitorJsCrash;
     }

@@ -11,7 +11,9 @@
 namespace tulipax::sim::testing {
 namespace {
 
-constexpr int answerCapMs = 5000;
+// How long the real browser may take to answer; only reached when something is broken, so it
+// is generous for a machine under load.
+constexpr int answerCapMs = 15000;
 const QString ana = "5511988881111@c.us";
 const QString vip = "120363000000000001@g.us";
 

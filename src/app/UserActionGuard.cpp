@@ -1,0 +1,47 @@
+#include "app/UserActionGuard.h"
+
+#include "data/Database.h"
+#include "platform/Dialogs.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+namespace tulipax {
+
+UserActionGuard::UserActionGuard(Dialogs& dialogs)
+    : m_dialogs{dialogs} {}
+
+bool UserActionGuard::run(const QString& what, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const DatabaseError& error) {
+        report(what, error.message(), Source::Database);
+    } catch (const std::exception& error) {
+        // The engine's refusals and anything else a layer below throws carry their text.
+        report(what, QString::fromUtf8(error.what()), Source::Other);
+    }
+    return false;
+}
+
+QString UserActionGuard::messageFor(const QString& what, const QString& reason, Source source) {
+    const QString advice =
+        source == Source::Database
+            ? QStringLiteral("Verifique se o banco de dados não está aberto em outro programa e "
+                             "tente novamente.")
+            : QStringLiteral("Tente novamente em alguns instantes.");
+    return QStringLiteral("Não foi possível %1.\n\n%2\n\nNenhuma alteração foi feita. %3")
+        .arg(what, reason.trimmed(), advice);
+}
+
+void UserActionGuard::report(const QString& what, const QString& reason, Source source) {
+    qWarning("Falha ao %s: %s", qUtf8Printable(what), qUtf8Printable(reason));
+    if (m_showing)
+        return;
+    m_showing = true;
+    const auto done = qScopeGuard([this] { m_showing = false; });
+    m_dialogs.error(messageFor(what, reason, source));
+}
+
+} // namespace tulipax

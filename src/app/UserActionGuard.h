@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace tulipax {
+
+class Dialogs;
+
+// Every action that a user or a timer starts runs through here, so that a database or
+// engine failure ends that action only: the user sees one message (what failed, that
+// nothing was changed, what to try), the log gets a line, and the program goes on with its
+// data as it was. Without it a locked database file aborted the whole program.
+class UserActionGuard final {
+public:
+    explicit UserActionGuard(Dialogs& dialogs);
+
+    // Runs `action`; false when it failed (the failure has been shown and logged).
+    // `what` completes "Não foi possível …", e.g. "abrir a página ChatBot".
+    bool run(const QString& what, const std::function<void()>& action);
+
+    enum class Source { Database, Other };
+    // The message shown for a failure of `what` with the reason given by the failing layer.
+    static QString messageFor(const QString& what, const QString& reason, Source source);
+
+private:
+    void report(const QString& what, const QString& reason, Source source);
+
+    Dialogs& m_dialogs;
+    // A box is open: failures of timers firing behind it are logged, not stacked.
+    bool m_showing{};
+};
+
+} // namespace tulipax

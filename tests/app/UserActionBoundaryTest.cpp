@@ -1,0 +1,121 @@
+#include "AppFixture.h"
+
+#include "app/CategoryButtons.h"
+#include "app/FrameChatBot.h"
+#include "app/FrameInicio.h"
+#include "app/FrameRelatorios.h"
+#include "app/UserActionGuard.h"
+#include "platform/Clock.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace tulipax::testing {
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+// A database failure inside anything the user or a timer starts ends that action only: one
+// error box, the data as it was, and a window that still answers.
+class UserActionBoundaryTest : public AppFixture {
+protected:
+    void click(const QString& caption) {
+        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
+            for (int index = 0; index < list->count(); ++index)
+                if (list->caption(index) == caption)
+                    return list->item(index)->click();
+        FAIL() << "no navigation item " << caption.toStdString();
+    }
+    // Takes a table away under the program's feet, as a broken or foreign file would.
+    void hide(const char* table) {
+        sql(QStringLiteral("alter table %1 rename to escondida_%1").arg(QLatin1String(table)));
+    }
+    QStringList errors() const { return platform.dialogs.texts(Kind::Error); }
+};
+
+TEST_F(UserActionBoundaryTest, FailingActionsShowOneMessageAndTheWindowGoesOn) {
+    struct Case {
+        const char* table;
+        std::function<void()> act;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"tab_chatbotAtivo", [this] { click(QStringLiteral("ChatBot")); },
+         "Não foi possível abrir \"ChatBot\"."},
+        {"tab_ChatBotAtivo", [this] { window->Frame101()->CheckBox1()->setChecked(true); },
+         "Não foi possível ligar \"Habilitar Chatbot?\"."},
+        {"tab_solicitacaoAtendimentoChat",
+         [this] { click(QStringLiteral("Ver solicitações de atendimento")); },
+         "Não foi possível abrir \"Ver solicitações de atendimento\"."},
+        {"tab_envioestavel", [this] { platform.clock.advance(1000); },
+         "Não foi possível enviar o aviso de estabilidade."},
+    };
+    sql(QStringLiteral("update tab_envioestavel set Ativo = true, TempoEnvio = 1000"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        open();
+        platform.dialogs.clear();
+        hide(c.table);
+        c.act();
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(QString::fromUtf8(c.what))) << errors()[0].toStdString();
+        EXPECT_TRUE(errors()[0].contains(QStringLiteral("Nenhuma alteração foi feita")));
+        // The window still answers: another page opens.
+        click(QStringLiteral("Relatórios"));
+        EXPECT_EQ(window->currentPage(), window->Frame21());
+        sql(QStringLiteral("alter table escondida_%1 rename to %1").arg(QLatin1String(c.table)));
+    }
+}
+
+TEST_F(UserActionBoundaryTest, AFailedSwitchGoesBackToWhatIsStored) {
+    open();
+    hide("tab_botoesAtivo");
+    window->Frame101()->CheckBox2()->setChecked(true);
+    EXPECT_FALSE(window->Frame101()->CheckBox2()->isChecked());
+    EXPECT_EQ(errors().size(), 1);
+}
+
+// Each show step stands alone: a missing settings table costs its own controls, not the
+// window, and the conversation manager still starts with the default inactivity time.
+TEST_F(UserActionBoundaryTest, AFailingShowStepLeavesAUsableWindow) {
+    sql(QStringLiteral("drop table tab_configsGeral"));
+    open();
+    EXPECT_FALSE(errors().isEmpty());
+    ASSERT_TRUE(window->gestorSettings().has_value());
+    EXPECT_EQ(window->gestorSettings()->tempoInatividade, 600000);
+    EXPECT_EQ(window->currentPage(), window->Frame51());
+    click(QStringLiteral("Relatórios"));
+    EXPECT_EQ(window->currentPage(), window->Frame21());
+}
+
+TEST(UserActionGuard, BoxesDoNotStackWhileOneIsOpen) {
+    // A dialog that, while open, lets another failing action run (as a timer would).
+    class ReentrantDialogs final : public Dialogs {
+    public:
+        std::function<void()> whileOpen;
+        QStringList errors;
+        void error(const QString& text, const QString&) override {
+            errors << text;
+            if (auto again = std::exchange(whileOpen, {}))
+                again();
+        }
+        void information(const QString&, const QString&) override {}
+        void warning(const QString&, const QString&) override {}
+        void message(const QString&, const QString&) override {}
+        bool confirm(const QString&, const QString&) override { return false; }
+        QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+        QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    } dialogs;
+    UserActionGuard guard{dialogs};
+    const auto fail = [] { throw DatabaseError(QStringLiteral("bloqueado")); };
+    dialogs.whileOpen = [&] { EXPECT_FALSE(guard.run(QStringLiteral("b"), fail)); };
+    EXPECT_FALSE(guard.run(QStringLiteral("a"), fail));
+    EXPECT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(guard.run(QStringLiteral("c"), [] {}));
+    EXPECT_FALSE(guard.run(QStringLiteral("d"), fail));
+    EXPECT_EQ(dialogs.errors.size(), 2);
+}
+
+} // namespace
+} // namespace tulipax::testing

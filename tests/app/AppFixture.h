@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeEngine.h"
+#include "app/CategoryButtons.h"
 #include "app/TForm1.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
@@ -10,6 +11,7 @@
 #include "platform/testing/TestPlatform.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +53,14 @@ protected:
         return *window;
     }
 
+    // Clicks the side panel's navigation item with this caption.
+    void click(const QString& caption) {
+        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
+            for (int index = 0; index < list->count(); ++index)
+                if (list->caption(index) == caption)
+                    return list->item(index)->click();
+        FAIL() << "no navigation item " << caption.toStdString();
+    }
     void sql(const QString& statement) { db->execute(statement); }
     bool flag(const QString& query) { return db->select(query).flag(0, QStringLiteral("Ligado")); }
     QString config(const QString& name) {

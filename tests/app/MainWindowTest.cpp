@@ -29,13 +29,6 @@ using Kind = ScriptedDialogs::Kind;
 
 class MainWindowTest : public AppFixture {
 protected:
-    void click(const QString& caption) {
-        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
-            for (int index = 0; index < list->count(); ++index)
-                if (list->caption(index) == caption)
-                    return list->item(index)->click();
-        FAIL() << "no navigation item " << caption.toStdString();
-    }
     QList<PageFrame*> visiblePages() const {
         QList<PageFrame*> visible;
         for (PageFrame* page : window->pages())

@@ -20,13 +20,6 @@ using Kind = ScriptedDialogs::Kind;
 // error box, the data as it was, and a window that still answers.
 class UserActionBoundaryTest : public AppFixture {
 protected:
-    void click(const QString& caption) {
-        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
-            for (int index = 0; index < list->count(); ++index)
-                if (list->caption(index) == caption)
-                    return list->item(index)->click();
-        FAIL() << "no navigation item " << caption.toStdString();
-    }
     // Takes a table away under the program's feet, as a broken or foreign file would.
     void hide(const char* table) {
         sql(QStringLiteral("alter table %1 rename to escondida_%1").arg(QLatin1String(table)));

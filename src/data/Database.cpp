@@ -149,13 +149,13 @@ struct Database::Private {
              const SqlParams& params) const {
         checkOpen();
         if (!query.prepare(sql))
-            throw DatabaseError(
-                DatabaseMessages::statementFailure(query.lastError().databaseText()));
+            throw DatabaseError(DatabaseMessages::statementFailure(
+                sqliteCode(query.lastError()), query.lastError().databaseText()));
         for (const QString& name : JetDialect::parameterNames(jetSql))
             query.bindValue(QLatin1Char(':') + name, boundValue(parameter(params, name)));
         if (!query.exec())
-            throw DatabaseError(
-                DatabaseMessages::statementFailure(query.lastError().databaseText()));
+            throw DatabaseError(DatabaseMessages::statementFailure(
+                sqliteCode(query.lastError()), query.lastError().databaseText()));
     }
 
     static QVariant parameter(const SqlParams& params, const QString& name) {
@@ -217,8 +217,8 @@ struct Database::Private {
                 .arg(quotedName(base + QStringLiteral("_upd")), c, t);
         for (const QString& head : {insert, update}) {
             if (!query.exec(head + body))
-                throw DatabaseError(
-                    DatabaseMessages::statementFailure(query.lastError().databaseText()));
+                throw DatabaseError(DatabaseMessages::statementFailure(
+                    sqliteCode(query.lastError()), query.lastError().databaseText()));
         }
     }
 };
@@ -272,7 +272,8 @@ ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
         rows.append(row);
     }
     if (query.lastError().isValid())
-        throw DatabaseError(DatabaseMessages::statementFailure(query.lastError().databaseText()));
+        throw DatabaseError(DatabaseMessages::statementFailure(sqliteCode(query.lastError()),
+                                                               query.lastError().databaseText()));
     return ResultSet(fields, rows);
 }
 

@@ -60,8 +60,20 @@ QString openFailure(int sqliteCode, const QString& file, const QString& engineTe
     }
 }
 
-QString statementFailure(const QString& engineText) {
-    return QStringLiteral("Erro no banco de dados: %1").arg(engineText);
+QString statementFailure(int sqliteCode, const QString& engineText) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("O banco de dados está bloqueado por outro programa (%1).")
+            .arg(engineText);
+    case SQLITE_READONLY:
+        return QStringLiteral("O banco de dados está somente leitura (%1).").arg(engineText);
+    case SQLITE_FULL:
+        return QStringLiteral("Não há espaço em disco para gravar no banco de dados (%1).")
+            .arg(engineText);
+    default:
+        return QStringLiteral("Erro no banco de dados: %1").arg(engineText);
+    }
 }
 
 QString missingParameter(const QString& name) {

@@ -12,7 +12,8 @@ QString missingFile(const QString& file);
 QString unreadable(const QString& file);
 // From SQLite's (extended) result code of a failed open or first statement.
 QString openFailure(int sqliteCode, const QString& file, const QString& engineText);
-QString statementFailure(const QString& engineText);
+// A statement that failed; `sqliteCode` picks a plain explanation for the usual causes.
+QString statementFailure(int sqliteCode, const QString& engineText);
 QString missingParameter(const QString& name);
 QString closedConnection(const QString& file);
 // The start-up check found damaged pages; the copy kept aside is named so the user can hand

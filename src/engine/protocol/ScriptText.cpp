@@ -78,14 +78,13 @@ template <class Values> QString fillOnce(const QString& templ, const Values& val
 QString escapeText(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+    for (const QChar c : text) {
+        // A line ends with CR LF or, as typed and stored on this system, with LF alone; a
+        // lone CR carries no line.
+        if (c == u'\n')
             out += QStringLiteral("\\n");
-            ++i;
-        } else if (c != u'\r' && c != u'\n') {
+        else if (c != u'\r')
             appendLiteral(out, c);
-        }
     }
     return out;
 }

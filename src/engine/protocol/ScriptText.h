@@ -16,7 +16,7 @@ namespace ScriptText {
 using Value = std::pair<const char*, QString>;
 
 // Encodes `text` for a double-quoted JavaScript string so the page receives exactly the
-// text: a CR LF pair arrives as a line break, a lone CR or LF is dropped, and the
+// text: a CR LF pair or a lone LF arrives as a line break, a lone CR is dropped, and the
 // backslash, the quote, control characters and the line/paragraph separators are escaped,
 // so nothing in the text can end the string.
 QString escapeText(const QString& text);

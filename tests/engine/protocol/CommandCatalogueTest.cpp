@@ -146,7 +146,7 @@ TEST_F(CommandCatalogueTest, TextReachesThePageEscapedAfterMarkingTheChatRead) {
         (QStringList{
             markRead,
             QStringLiteral(
-                R"(now window.WAPI.sendTextMessage2Ex("5511987654321@c.us","Olá \"Ana\"\nlinha 2\nC:\\x\\fim",{createChat: true \n},"id-1");)")}));
+                R"(now window.WAPI.sendTextMessage2Ex("5511987654321@c.us","Olá \"Ana\"\nlinha 2\nC:\\x\\\nfim",{createChat: true \n},"id-1");)")}));
 }
 
 TEST_F(CommandCatalogueTest, SnippetsOfTheOperations) {

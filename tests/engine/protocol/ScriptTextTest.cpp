@@ -13,7 +13,8 @@ TEST(ScriptTextTest, TextEscapingKeepsTheTextInsideTheString) {
         QString expected;
     } cases[] = {
         {QStringLiteral("a\r\nb\r\nc"), QStringLiteral("a\\nb\\nc")},
-        {QStringLiteral("a\nb\rc"), QStringLiteral("abc")},
+        // Lines typed on this system end with LF alone; they must not run together.
+        {QStringLiteral("a\nb\rc"), QStringLiteral("a\\nbc")},
         {QStringLiteral("diga \"oi\""), QStringLiteral("diga \\\"oi\\\"")},
         // A trailing backslash must not swallow the closing quote.
         {QStringLiteral("C:\\pasta\\"), QStringLiteral("C:\\\\pasta\\\\")},

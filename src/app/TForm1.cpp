@@ -18,6 +18,7 @@
 #include "app/WindowStyle.h"
 #include "chatbot/Chatbot.h"
 #include "chatbot/ChatbotIntake.h"
+#include "chatbot/ConversationFlow.h"
 #include "chatbot/KeywordEngine.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
@@ -338,15 +339,8 @@ void TForm1::connectEngine() {
     connect(m_engine, &E::OnGetBatteryLevel, this, &TForm1::OnGetBatteryLevel);
     connect(m_engine, &E::OnErroAndWarning, this, &TForm1::OnErroAndWarning);
     connect(m_engine, &E::hideRequested, this, &QWidget::hide);
-    // The chatbot's intake catches its own failures: no user stands behind these events.
-    connect(m_engine, &E::OnGetUnReadMessages, this, [this](TChatList* chats) {
-        if (m_chatbot && chats)
-            m_chatbot->intake().OnGetUnReadMessages(*chats);
-    });
-    connect(m_engine, &E::OnGetIncomingiCall, this, [this](TIncomingiCall* call) {
-        if (m_chatbot && call)
-            m_chatbot->intake().OnGetIncomingiCall(*call);
-    });
+    connect(m_engine, &E::OnGetUnReadMessages, this, &TForm1::OnGetUnReadMessages);
+    connect(m_engine, &E::OnGetIncomingiCall, this, &TForm1::OnGetIncomingiCall);
 }
 
 void TForm1::createTimers() {
@@ -695,6 +689,31 @@ void TForm1::OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitor
 }
 
 void TForm1::OnGetBatteryLevel(int /*level*/) {}
+
+void TForm1::OnGetUnReadMessages(TChatList* Chats) {
+    if (m_chatbot && Chats)
+        m_chatbot->intake().OnGetUnReadMessages(*Chats);
+}
+
+void TForm1::OnGetIncomingiCall(TIncomingiCall* IncomingiCall) {
+    if (m_chatbot && IncomingiCall)
+        m_chatbot->intake().OnGetIncomingiCall(*IncomingiCall);
+}
+
+TBotManager* TForm1::Gestor() const {
+    return m_chatbot ? &m_chatbot->Gestor() : nullptr;
+}
+
+void TForm1::GestorInteracao(TBotConversa& Conversa) {
+    if (m_chatbot)
+        m_chatbot->flow().GestorInteracao(Conversa);
+}
+
+bool TForm1::VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
+                                  const QString& pTelefone, const QString& pContato) {
+    return m_chatbot &&
+           m_chatbot->keywords().VerificaPalavraChave(pMensagem, pSessao, pTelefone, pContato);
+}
 
 void TForm1::OnErroAndWarning(const QString& error, const QString& info) {
     qWarning("Motor do WhatsApp: %s%s", qUtf8Printable(error),

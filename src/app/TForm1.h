@@ -22,6 +22,10 @@ namespace tulipax {
 
 class CategoryButtons;
 class Chatbot;
+class TBotConversa;
+class TBotManager;
+class TChatList;
+class TIncomingiCall;
 class ClickableLabel;
 class Database;
 class FormAtivaSMS;
@@ -78,6 +82,12 @@ public:
     // The chatbot (conversation manager Gestor, keyword engine, conversation flow), created
     // with the conversation manager when the window is first shown; null without an engine.
     Chatbot* chatbot() const { return m_chatbot.get(); }
+    // The chatbot's entry points under the names the program has always used; each passes
+    // on to the chatbot's classes and does nothing before the first show or without engine.
+    TBotManager* Gestor() const;
+    void GestorInteracao(TBotConversa& Conversa);
+    bool VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
+                              const QString& pTelefone, const QString& pContato);
 
     // Parts of the window other pages and tests look at.
     QLabel* label(int number) const;
@@ -105,6 +115,9 @@ public slots:
     void OnDisconnectedBrute();
     void OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitorJsCrash);
     void OnGetBatteryLevel(int level);
+    // The chatbot's intake; it catches its own failures, as no user stands behind these.
+    void OnGetUnReadMessages(tulipax::TChatList* Chats);
+    void OnGetIncomingiCall(tulipax::TIncomingiCall* IncomingiCall);
     // A refusal or failure of the engine: an error box (one at a time) and a log line.
     void OnErroAndWarning(const QString& error, const QString& info);
 

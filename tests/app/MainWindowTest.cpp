@@ -11,6 +11,7 @@
 #include "app/FrameRelatorios.h"
 #include "app/FrameSMS.h"
 #include "app/FrmListaAtendimentoChatBot.h"
+#include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -405,6 +406,32 @@ TEST_F(MainWindowTest, HeaderShowsConnectingUntilTheLoginSettles) {
         platform.clock.advance(3000);
         EXPECT_EQ(window->label(7)->text(), succeeds ? QStringLiteral("Você está conectado!")
                                                      : QStringLiteral("Você está off-line"));
+    }
+}
+
+// The engine's unread messages reach the chatbot the window owns, which answers through the
+// same boundary; with the editor's box unticked the chatbot stays quiet.
+TEST_F(MainWindowTest, UnreadMessagesReachTheChatbot) {
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        open(true);
+        ASSERT_NE(window->Gestor(), nullptr);
+        engine.sent.clear();
+        window->Frame101()->CheckBox1()->setChecked(ticked);
+        TChatList chats;
+        auto chat = std::make_unique<TChatClass>();
+        chat->Id = QStringLiteral("5511911110001@c.us");
+        auto message = std::make_unique<TMessagesClass>();
+        message->Body = QStringLiteral("oi");
+        message->T = 1700000000;
+        message->Type = QStringLiteral("chat");
+        message->Sender = std::make_unique<TSenderClass>();
+        message->Sender->Id = chat->Id;
+        chat->Messages.push_back(std::move(message));
+        chats.Result.push_back(std::move(chat));
+        emit engine.OnGetUnReadMessages(&chats);
+        platform.clock.advance(5000);
+        EXPECT_EQ(engine.sent.size(), ticked ? 1 : 0) << engine.sent.join('\n').toStdString();
     }
 }
 

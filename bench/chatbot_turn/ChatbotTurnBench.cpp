@@ -321,6 +321,9 @@ std::vector<double> runMessages(Chatbot& bot, double& stamp, int count, Checkpoi
         const auto batch = incoming(contact, ++stamp, bodyFor(body, contact));
         const auto start = std::chrono::steady_clock::now();
         bot.intake().OnGetUnReadMessages(*batch);
+        // The chat is answered on a later turn of the event loop; the time runs until then.
+        while (bot.intake().pendingChats() > 0)
+            QCoreApplication::processEvents();
         times.push_back(elapsedMs(start));
         // Ended conversations are released on the next turn of the event loop.
         QCoreApplication::processEvents();
@@ -421,9 +424,13 @@ double longestBlockMs(Chatbot& bot, long long& stamp) {
 
     QEventLoop loop;
     std::size_t next = 0;
+    // The burst ends when the last chat has been answered, not when the last line arrived.
     std::function<void()> deliverNext = [&] {
         if (next == lines.size()) {
-            loop.quit();
+            if (bot.intake().pendingChats() == 0)
+                loop.quit();
+            else
+                QTimer::singleShot(0, &loop, deliverNext);
             return;
         }
         protocol.process(std::string_view{lines[next++]});
@@ -554,9 +561,16 @@ int main(int argc, char** argv) {
 
     auto stamp = static_cast<long long>(run.stamp);
     setMode(*run.db, "1");
+    const long readsBefore = run.engine.reads;
     const double managedBlock = longestBlockMs(*run.bot, stamp);
     setMode(*run.db, "0");
     const double directBlock = longestBlockMs(*run.bot, stamp);
+    // Every message of both bursts must have been taken (each is marked read once).
+    if (run.engine.reads - readsBefore != 2 * kBurstMessages) {
+        std::fprintf(stderr, "burst: %ld read marks for %d messages\n",
+                     run.engine.reads - readsBefore, 2 * kBurstMessages);
+        return 1;
+    }
     std::printf("burst of %d messages from %d contacts, one console line per monitor tick: "
                 "longest event-loop block %.1f ms managed, %.1f ms direct (target %.0f)\n",
                 kBurstMessages, kContacts, managedBlock, directBlock, kTargetBlockMs);

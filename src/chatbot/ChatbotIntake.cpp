@@ -17,6 +17,22 @@ const QString managedMode = QStringLiteral("1");
 const QString plainOptions = QStringLiteral("createChat: true");
 const QString voiceNoteType = QStringLiteral("ptt");
 
+std::unique_ptr<TMessagesClass> copyOf(const TMessagesClass& message) {
+    auto copy = std::make_unique<TMessagesClass>();
+    copy->Id = message.Id;
+    copy->Body = message.Body;
+    copy->Type = message.Type;
+    copy->T = message.T;
+    if (const TSenderClass* sender = message.Sender.get()) {
+        copy->Sender = std::make_unique<TSenderClass>();
+        copy->Sender->Id = sender->Id;
+        copy->Sender->IsMe = sender->IsMe;
+        copy->Sender->Pushname = sender->Pushname;
+        copy->Sender->FormattedName = sender->FormattedName;
+    }
+    return copy;
+}
+
 } // namespace
 
 ChatbotIntake::ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotManager& manager,
@@ -26,6 +42,8 @@ ChatbotIntake::ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotMan
     , m_manager{manager}
     , m_keywords{keywords}
     , m_clock{clock} {}
+
+ChatbotIntake::~ChatbotIntake() = default;
 
 void ChatbotIntake::OnGetUnReadMessages(const TChatList& chats) {
     try {
@@ -38,19 +56,80 @@ void ChatbotIntake::OnGetUnReadMessages(const TChatList& chats) {
 void ChatbotIntake::intake(const TChatList& chats) {
     const bool managed = m_store.chatbotMode() == managedMode;
     const bool on = m_store.chatbotOn();
-    if (managed && on) {
-        m_manager.AdministrarChatList(m_engine, chats);
-        return;
-    }
     if (!on)
         return;
+    const bool wasIdle = m_pending.empty();
     for (const auto& chat : chats.Result) {
-        if (!chat || chat->IsGroup)
+        // Groups are never answered, in either mode.
+        if (chat && !chat->IsGroup)
+            enqueue(*chat, managed);
+    }
+    if (wasIdle && !m_pending.empty())
+        m_clock.callLater(0, &m_alive, [this] { answerNext(); });
+}
+
+// The copy holds what the manager and the direct mode read of a chat. A message still
+// waiting from an earlier report (the engine reports a chat until it is marked read) is not
+// queued twice; the managed mode takes only a chat's first message, so only that is kept.
+void ChatbotIntake::enqueue(const TChatClass& chat, bool managed) {
+    auto copy = std::make_unique<TChatClass>();
+    copy->Id = chat.Id;
+    bool repeated = false;
+    for (const auto& message : chat.Messages) {
+        if (message && !message->Id.isEmpty() && isPending(chat.Id, message->Id)) {
+            repeated = true;
+            if (managed)
+                break;
             continue;
-        for (const auto& message : chat->Messages) {
-            if (message)
-                answerDirectly(*chat, *message);
         }
+        copy->Messages.push_back(message ? copyOf(*message) : nullptr);
+        if (managed)
+            break;
+    }
+    if (repeated && copy->Messages.empty())
+        return;
+    auto list = std::make_unique<TChatList>();
+    list->Result.push_back(std::move(copy));
+    m_pending.push_back({std::move(list), managed});
+}
+
+bool ChatbotIntake::isPending(const QString& chatId, const QString& messageId) const {
+    for (const PendingChat& pending : m_pending) {
+        const TChatClass& chat = *pending.chat->Result.front();
+        if (chat.Id != chatId)
+            continue;
+        for (const auto& message : chat.Messages) {
+            if (message && message->Id == messageId)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The chat stays at the head of the queue while it is answered, so a report raised during
+// its answer (a responsive wait processes events) recognises its messages as pending.
+void ChatbotIntake::answerNext() {
+    if (m_pending.empty())
+        return;
+    try {
+        answerChat(m_pending.front());
+    } catch (const std::exception& error) {
+        logChatbotFailure(QStringLiteral("atender as mensagens recebidas"), error);
+    }
+    m_pending.pop_front();
+    if (!m_pending.empty())
+        m_clock.callLater(0, &m_alive, [this] { answerNext(); });
+}
+
+void ChatbotIntake::answerChat(const PendingChat& pending) {
+    if (pending.managed) {
+        m_manager.AdministrarChatList(m_engine, *pending.chat);
+        return;
+    }
+    const TChatClass& chat = *pending.chat->Result.front();
+    for (const auto& message : chat.Messages) {
+        if (message)
+            answerDirectly(chat, *message);
     }
 }
 

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+
+#include <deque>
 #include <functional>
+#include <memory>
 
 namespace tulipax {
 
@@ -18,10 +23,18 @@ class TMessagesClass;
 // (managed mode) or straight to the keyword engine, message by message (direct mode); calls
 // are rejected with a text when that feature is on. Each handler is a boundary: a database
 // or engine failure is logged and the next event is served.
+//
+// The mode is decided when a report arrives, but its chats are answered one per turn of the
+// event loop, in arrival order, so a report of many chats never freezes the window for the
+// time of all their answers. A chat is answered from a copy of what the chatbot reads of it,
+// as the engine's report is gone by then.
 class ChatbotIntake final {
 public:
     ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotManager& manager,
                   KeywordEngine& keywords, Clock& clock);
+    ~ChatbotIntake();
+    ChatbotIntake(const ChatbotIntake&) = delete;
+    ChatbotIntake& operator=(const ChatbotIntake&) = delete;
 
     // The chatbot editor's "Habilitar Chatbot?" box; unticked until it is given.
     void setEditorTicked(std::function<bool()> ticked) { m_editorTicked = std::move(ticked); }
@@ -29,11 +42,23 @@ public:
     void OnGetUnReadMessages(const TChatList& chats);
     void OnGetIncomingiCall(const TIncomingiCall& call);
 
+    // Chats received and not yet answered.
+    int pendingChats() const { return static_cast<int>(m_pending.size()); }
+
     // How long the call rings before it is rejected.
     static constexpr int rejectAfterMsec = 2000;
 
 private:
+    struct PendingChat {
+        std::unique_ptr<TChatList> chat; // one chat, as the manager takes lists
+        bool managed{};
+    };
+
     void intake(const TChatList& chats);
+    void enqueue(const TChatClass& chat, bool managed);
+    bool isPending(const QString& chatId, const QString& messageId) const;
+    void answerNext();
+    void answerChat(const PendingChat& pending);
     void answerDirectly(const TChatClass& chat, const TMessagesClass& message);
     void directMessage(const TChatClass& chat, const TMessagesClass& message);
     void rejectCall(const TIncomingiCall& call);
@@ -44,6 +69,9 @@ private:
     KeywordEngine& m_keywords;
     Clock& m_clock;
     std::function<bool()> m_editorTicked;
+    std::deque<PendingChat> m_pending;
+    // Scopes the deferred answers: none runs once the intake is gone.
+    QObject m_alive;
 };
 
 } // namespace tulipax

@@ -2,6 +2,9 @@
 
 #include "data/Database.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace tulipax {
 namespace {
 
@@ -70,13 +73,37 @@ ReplyEntry ChatbotStore::rootEntry() {
     return rows.isEmpty() ? ReplyEntry{} : entryAt(rows, 0);
 }
 
-QList<ReplyEntry> ChatbotStore::replies() {
-    const ResultSet rows = m_db.select(QStringLiteral("select * from tab_chatbot  "));
+QList<ReplyEntry> ChatbotStore::replies(const std::function<bool(const QString&)>& matches) {
     QList<ReplyEntry> entries;
-    entries.reserve(rows.count());
-    for (int row = 0; row < rows.count(); ++row)
-        entries << entryAt(rows, row);
+    for (const qint64 codigo : matchingCodes(matches)) {
+        const ResultSet rows =
+            m_db.select(QStringLiteral("select * from tab_chatbot where Codigo = :NCodigo"),
+                        {{QStringLiteral("NCodigo"), codigo}});
+        // An entry deleted between the two reads is no longer in the table.
+        if (!rows.isEmpty())
+            entries << entryAt(rows, 0);
+    }
     return entries;
+}
+
+// The whole table is scanned with one cursor that keeps a single row: a message costs one
+// pass over the identifiers, not a copy of every reply text.
+QList<qint64> ChatbotStore::matchingCodes(const std::function<bool(const QString&)>& matches) {
+    QSqlQuery query{m_db.connection()};
+    query.setForwardOnly(true);
+    if (!query.exec(Database::translate(
+            QStringLiteral("select Codigo, Identificacao from tab_chatbot order by Codigo"))))
+        throw DatabaseError(QStringLiteral("Não foi possível ler as respostas do chatbot: ") +
+                            query.lastError().text());
+    QList<qint64> codes;
+    while (query.next()) {
+        if (matches(query.value(1).toString()))
+            codes << query.value(0).toLongLong();
+    }
+    if (query.lastError().isValid())
+        throw DatabaseError(QStringLiteral("Não foi possível ler as respostas do chatbot: ") +
+                            query.lastError().text());
+    return codes;
 }
 
 QString ChatbotStore::replyText(const QString& identificacao) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tulipax {
 
 class Database;
@@ -41,7 +43,10 @@ public:
     QStringList startWords();
     // The main menu; an empty entry when it is missing.
     ReplyEntry rootEntry();
-    QList<ReplyEntry> replies();
+    // The entries whose Identificacao satisfies `matches`, in table order. The table is read
+    // afresh on every call, so an edit applies to the very next message; only the
+    // identifiers are read for every entry, the other columns for the matching ones alone.
+    QList<ReplyEntry> replies(const std::function<bool(const QString&)>& matches);
     // The Mensagem of the first entry named `identificacao`, empty when there is none.
     QString replyText(const QString& identificacao);
     QString exitText();
@@ -56,6 +61,8 @@ public:
     void recordDoNotSend(const QString& numero);
 
 private:
+    QList<qint64> matchingCodes(const std::function<bool(const QString&)>& matches);
+
     Database& m_db;
 };
 

@@ -74,10 +74,11 @@ bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
 
 bool KeywordEngine::stage2(const QString& pMensagem, const Contact& to) {
     const QString wanted = pMensagem.toUpper();
+    const auto sameWord = [&wanted](const QString& identificacao) {
+        return identificacao.toUpper() == wanted;
+    };
     bool matched = false;
-    for (const ReplyEntry& entry : m_store.replies()) {
-        if (entry.Identificacao.toUpper() != wanted)
-            continue;
+    for (const ReplyEntry& entry : m_store.replies(sameWord)) {
         answer(entry, to);
         recordChoice(entry, to);
         matched = true;

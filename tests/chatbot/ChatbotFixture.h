@@ -49,6 +49,11 @@ public:
         last.Messages.push_back(std::move(message));
         return *this;
     }
+    // The engine's id of the last message; a chat stays in the reports until it is read.
+    Inbox& id(const QString& messageId) {
+        m_list.Result.back()->Messages.back()->Id = messageId;
+        return *this;
+    }
     const TChatList& list() const { return m_list; }
 
 private:

@@ -27,7 +27,11 @@ protected:
     }
     void TearDown() override { qInstallMessageHandler(m_previous); }
 
-    void receive(const Inbox& inbox) { bot->intake().OnGetUnReadMessages(inbox.list()); }
+    // Lets the chats of the report be answered, one per turn of the event loop.
+    void receive(const Inbox& inbox) {
+        bot->intake().OnGetUnReadMessages(inbox.list());
+        settle();
+    }
     int received() { return rows(QStringLiteral("select * from tab_msgrecebidaschatbot")); }
 
 private:
@@ -124,6 +128,62 @@ TEST_F(ChatbotIntakeTest, DirectModeExitsAtEveryExitWord) {
     EXPECT_EQ(rows(QStringLiteral("select * from tab_numeronaoenvio where Numero = '") + ana +
                    QStringLiteral("'")),
               2);
+}
+
+// The window gets a turn between two chats of one report: a long report must not freeze it.
+TEST_F(ChatbotIntakeTest, TheChatsOfAReportAreAnsweredOnePerEventLoopTurn) {
+    for (const char* mode : {"0", "1"}) {
+        SCOPED_TRACE(mode);
+        setConfig(QStringLiteral("ChatbotTempo"), QString::fromLatin1(mode));
+        setChatbotOn(true);
+        engine.clear();
+        start();
+        bot->intake().OnGetUnReadMessages(Inbox{}
+                                              .chat(ana)
+                                              .msg(QStringLiteral("X"), 1)
+                                              .chat(bia)
+                                              .msg(QStringLiteral("X"), 2)
+                                              .list());
+        EXPECT_EQ(engine.calls, QStringList{});
+        qsizetype callsBetweenChats = -1;
+        platform.clock.callLater(0, bot.get(), [&] { callsBetweenChats = engine.calls.size(); });
+        settle();
+        EXPECT_EQ(callsBetweenChats, 2); // Ana's read mark and answer, nothing of Bia's yet
+        EXPECT_EQ(engine.calls.size(), 4);
+        EXPECT_EQ(engine.calls.last(), QString{engine.calls.at(1)}.replace(ana, bia));
+        EXPECT_EQ(bot->intake().pendingChats(), 0);
+        sql(QStringLiteral("delete from tab_configsGeral where TipoConfig = 'ChatbotTempo'"));
+        bot.reset();
+    }
+}
+
+// The engine reports a chat until it is marked read, so a report can repeat a message that is
+// still waiting for its turn: it is answered once, and each contact's messages keep their order.
+TEST_F(ChatbotIntakeTest, AReportArrivingWhileChatsWaitNeitherRepeatsNorReordersThem) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    addEntry({QStringLiteral("Y"), QStringLiteral("Resposta Y")});
+    start();
+    Inbox first;
+    first.chat(ana).msg(QStringLiteral("X"), 1).id(QStringLiteral("a1"));
+    first.chat(bia).msg(QStringLiteral("X"), 2).id(QStringLiteral("b1"));
+    Inbox second;
+    second.chat(bia).msg(QStringLiteral("X"), 2).id(QStringLiteral("b1"));
+    second.chat(ana)
+        .msg(QStringLiteral("X"), 1)
+        .id(QStringLiteral("a1"))
+        .msg(QStringLiteral("Y"), 3)
+        .id(QStringLiteral("a2"));
+    bot->intake().OnGetUnReadMessages(first.list());
+    bot->intake().OnGetUnReadMessages(second.list());
+    settle();
+    EXPECT_EQ(engine.sends(), (QStringList{text(ana, QStringLiteral("Resposta X")),
+                                           text(bia, QStringLiteral("Resposta X")),
+                                           text(ana, QStringLiteral("Resposta Y"))}));
+    EXPECT_EQ(received(), 3);
+    // Once answered, a message reported again is new to the direct mode, as it always was.
+    receive(first);
+    EXPECT_EQ(engine.sends().size(), 5);
 }
 
 TEST_F(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsOn) {

@@ -93,6 +93,15 @@ TEST_F(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
          },
          QStringLiteral("pdf"),
          {QStringLiteral("file %1|/f.pdf|123|Segue|-").arg(ana)}},
+        {"identifiers of other cases and accents, in table order",
+         [this] {
+             addEntry({QStringLiteral("Promoção"), QStringLiteral("primeira")});
+             addEntry({QStringLiteral("X"), QStringLiteral("outra")});
+             addEntry({QStringLiteral("PROMOÇÃO"), QStringLiteral("segunda")});
+         },
+         QStringLiteral("promoção"),
+         {QStringLiteral("text %1|primeira|createChat: true|").arg(ana),
+          QStringLiteral("text %1|segunda|createChat: true|").arg(ana)}},
         {"no match", [] {}, QStringLiteral("qualquer"), {}},
     };
     for (const Case& c : cases) {
@@ -107,6 +116,23 @@ TEST_F(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
         EXPECT_EQ(check(c.message), !c.sends.isEmpty());
         EXPECT_EQ(engine.sends(), c.sends);
     }
+}
+
+// The editor's changes reach the very next message: nothing of the table is kept.
+TEST_F(KeywordEngineTest, AnEditOfTheReplyTableAppliesToTheNextMessage) {
+    addEntry({QStringLiteral("2"), QStringLiteral("antes")});
+    start();
+    EXPECT_TRUE(check(QStringLiteral("2")));
+    sql(QStringLiteral("update tab_chatbot set Mensagem = 'depois' where Identificacao = '2'"));
+    addEntry({QStringLiteral("3"), QStringLiteral("nova")});
+    EXPECT_TRUE(check(QStringLiteral("2")));
+    EXPECT_TRUE(check(QStringLiteral("3")));
+    sql(QStringLiteral("delete from tab_chatbot where Identificacao = '3'"));
+    EXPECT_FALSE(check(QStringLiteral("3")));
+    EXPECT_EQ(engine.sends(),
+              (QStringList{QStringLiteral("text %1|antes|createChat: true|").arg(ana),
+                           QStringLiteral("text %1|depois|createChat: true|").arg(ana),
+                           QStringLiteral("text %1|nova|createChat: true|").arg(ana)}));
 }
 
 TEST_F(KeywordEngineTest, ButtonsFollowThePhoneType) {

@@ -15,6 +15,13 @@ enum class Style { Template, Plain };
 inline const QString iPhone = QStringLiteral("iPhone");
 
 QString join(const QStringList& rotulos);
+// A button as stored in a Rotulo: "{id: " + quoted id + ", text:  " + quoted label + "}".
+// Inner quotes and backslashes are escaped the way the page's script reads them back, so a
+// label such as 'Plano "A"' arrives as typed (a doubled quote would split the string and
+// the page would refuse the whole message).
+QString rotulo(const QString& id, const QString& label);
+// `text` in double quotes as a script string literal.
+QString quoted(const QString& text);
 QString options(const QString& varBotoes, Style style);
 inline Style styleFor(const QString& tipoAparelho) {
     return tipoAparelho == iPhone ? Style::Plain : Style::Template;

@@ -20,6 +20,9 @@ PageHarness::PageHarness()
     : m_profile{std::make_unique<QWebEngineProfile>()}
     , m_page{std::make_unique<ConsolePage>(m_profile.get())} {
     m_server.listen(0);
+    // A page without a view counts as hidden, and the browser then holds its timers back
+    // (the simulator's delivery mark, due 50 ms after a send, came seconds late).
+    m_page->setVisible(true);
     QObject::connect(m_page.get(), &QWebEnginePage::titleChanged, m_page.get(),
                      [this] { ++m_titleChanges; });
 }

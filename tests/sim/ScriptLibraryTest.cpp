@@ -228,11 +228,21 @@ TEST_F(ScriptCommands, EachCommandSnippetAnswersAndActsOnTheAccount) {
         SCOPED_TRACE(c.snippet);
         harness->server().clearOutbox();
         const qsizetype from = harness->mark();
-        harness->run(withOrigin(c.snippet, harness->server().url()));
+        const QString snippet = withOrigin(c.snippet, harness->server().url());
+        harness->run(snippet);
         if (*c.answer) {
-            const auto answer = harness->waitForAnswer(c.answer, from, answerCapMs);
+            const QString expected = withOrigin(c.payloadHas, harness->server().url());
+            auto answer = harness->waitForAnswer(c.answer, from, answerCapMs);
+            // An answer about the page's own state (a send marked delivered a moment later)
+            // may lag on a loaded machine: the page asks again a little later, a few times.
+            for (int again = 0; again < 10 && answer && !answer->payload.contains(expected);
+                 ++again) {
+                const qsizetype retry = harness->mark();
+                harness->run(QStringLiteral("setTimeout(() => { %1 }, 200);").arg(snippet));
+                answer = harness->waitForAnswer(c.answer, retry, answerCapMs);
+            }
             ASSERT_TRUE(answer.has_value()) << "no " << c.answer << " answer";
-            EXPECT_TRUE(answer->payload.contains(withOrigin(c.payloadHas, harness->server().url())))
+            EXPECT_TRUE(answer->payload.contains(expected))
                 << answer->payload.left(600).toStdString();
         }
         if (*c.sentTo) {

@@ -1,8 +1,9 @@
 #include "app/FrameChatBot.h"
 
-#include "app/PendingFeature.h"
 #include "app/UserActionGuard.h"
+#include "chatbot/editor/ChatbotEditorPanel.h"
 #include "data/ShellSettings.h"
+#include "platform/PlatformServices.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>
@@ -11,7 +12,8 @@
 
 namespace tulipax {
 
-FrameChatBot::FrameChatBot(ShellSettings& settings, UserActionGuard& guard, QWidget* parent)
+TFrame10::TFrame10(ShellSettings& settings, UserActionGuard& guard, Database& db,
+                   const PlatformServices& platform, QWidget* parent)
     : PageFrame{QStringLiteral("Configuração ChatBot"), parent}
     , m_store{settings}
     , m_guard{guard} {
@@ -21,22 +23,30 @@ FrameChatBot::FrameChatBot(ShellSettings& settings, UserActionGuard& guard, QWid
     m_buttons = new QCheckBox{QStringLiteral("Habilitar Botões CHATBOT"), tab};
     m_buttons->setVisible(false);
     tab->layout()->addWidget(m_chatbot);
-    addNote(kPending, tab);
-    connect(m_chatbot, &QCheckBox::toggled, this, &FrameChatBot::chatbotToggled);
-    connect(m_buttons, &QCheckBox::toggled, this, &FrameChatBot::buttonsToggled);
+    m_editor =
+        new ChatbotEditorPanel{db, *platform.dialogs, *platform.clock,
+                               [&guard](const QString& what, const std::function<void()>& action) {
+                                   return guard.run(what, action);
+                               },
+                               tab};
+    tab->layout()->addWidget(m_editor);
+    connect(m_chatbot, &QCheckBox::toggled, this, &TFrame10::chatbotToggled);
+    connect(m_buttons, &QCheckBox::toggled, this, &TFrame10::buttonsToggled);
 }
 
-void FrameChatBot::reloadData() {}
-
-void FrameChatBot::chatbotToggled(bool on) {
-    write(m_chatbot, on, &FrameChatBot::switchChatbot);
+void TFrame10::reloadData() {
+    m_editor->reload();
 }
 
-void FrameChatBot::buttonsToggled(bool on) {
-    write(m_buttons, on, &FrameChatBot::switchButtons);
+void TFrame10::chatbotToggled(bool on) {
+    write(m_chatbot, on, &TFrame10::switchChatbot);
 }
 
-void FrameChatBot::write(QCheckBox* box, bool on, void (FrameChatBot::*apply)(bool)) {
+void TFrame10::buttonsToggled(bool on) {
+    write(m_buttons, on, &TFrame10::switchButtons);
+}
+
+void TFrame10::write(QCheckBox* box, bool on, void (TFrame10::*apply)(bool)) {
     const QString what = on ? QStringLiteral("ligar \"%1\"") : QStringLiteral("desligar \"%1\"");
     if (m_guard.run(what.arg(box->text()), [this, apply, on] { (this->*apply)(on); }))
         return;
@@ -44,7 +54,7 @@ void FrameChatBot::write(QCheckBox* box, bool on, void (FrameChatBot::*apply)(bo
     box->setChecked(!on);
 }
 
-void FrameChatBot::switchChatbot(bool on) {
+void TFrame10::switchChatbot(bool on) {
     m_store.setChatbotOn(on);
     emit chatbotStateChanged(on ? QStringLiteral("ChatBot Ativo") : QString{});
     if (on)
@@ -56,7 +66,7 @@ void FrameChatBot::switchChatbot(bool on) {
         switchButtons(false);
 }
 
-void FrameChatBot::switchButtons(bool on) {
+void TFrame10::switchButtons(bool on) {
     if (!on) {
         m_store.setButtonsOn(false);
         return;

@@ -6,19 +6,25 @@ class QCheckBox;
 
 namespace tulipax {
 
+class ChatbotEditorPanel;
+class Database;
 class ShellSettings;
 class UserActionGuard;
+struct PlatformServices;
 
-// The chatbot editor page. For now it holds the two switches of the chatbot: "Habilitar
-// Chatbot?" (CheckBox1) and the hidden buttons switch (CheckBox2). Each switch writes its
-// table as soon as it changes and reports the header text the main window shows for it.
-class FrameChatBot final : public PageFrame {
+// The chatbot editor page: the two switches of the chatbot, "Habilitar Chatbot?"
+// (CheckBox1) and the hidden buttons switch (CheckBox2), over the editor of the reply
+// entries, their buttons and the start words. Each switch writes its table as soon as it
+// changes and reports the header text the main window shows for it.
+class TFrame10 final : public PageFrame {
     Q_OBJECT
 public:
-    FrameChatBot(ShellSettings& settings, UserActionGuard& guard, QWidget* parent = nullptr);
+    TFrame10(ShellSettings& settings, UserActionGuard& guard, Database& db,
+             const PlatformServices& platform, QWidget* parent = nullptr);
 
     QCheckBox* CheckBox1() const { return m_chatbot; }
     QCheckBox* CheckBox2() const { return m_buttons; }
+    ChatbotEditorPanel* editor() const { return m_editor; }
     // Reopens the page's data sets (keywords, buttons, start words).
     void reloadData();
 
@@ -32,12 +38,13 @@ private:
     void switchChatbot(bool on);
     void switchButtons(bool on);
     // Runs a switch's write; when it fails the box goes back to what is stored.
-    void write(QCheckBox* box, bool on, void (FrameChatBot::*apply)(bool));
+    void write(QCheckBox* box, bool on, void (TFrame10::*apply)(bool));
 
     ShellSettings& m_store;
     UserActionGuard& m_guard;
     QCheckBox* m_chatbot{};
     QCheckBox* m_buttons{};
+    ChatbotEditorPanel* m_editor{};
 };
 
 } // namespace tulipax

@@ -1,0 +1,175 @@
+#include "EditorFixture.h"
+
+#include "chatbot/editor/ButtonDialogs.h"
+#include "chatbot/editor/ChatbotEditorPanel.h"
+#include "chatbot/editor/EntryDialog.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace tulipax::testing {
+namespace {
+
+const QString kDelete = QStringLiteral("Tem certeza que deseja deletar esse registro?");
+
+// Reserved entries, each with a button, beside the user's own menu.
+class ChatbotEditorPanelTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        sql(QStringLiteral("delete from tab_chatbot"));
+        sql(QStringLiteral("delete from tab_auxbotoes"));
+        sql(QStringLiteral("delete from tab_chatbotmsg"));
+        for (const char* id : {"0", "SAIR", "ÓTIMO", "FINALIZAAT", "VENDAS", "#SERVICO#"}) {
+            addEntry(QString::fromUtf8(id), QStringLiteral("texto de ") + QString::fromUtf8(id));
+            store->addButton(QString::fromUtf8(id),
+                             QStringLiteral("botão de ") + QString::fromUtf8(id));
+        }
+        store->addButton(QStringLiteral("VENDAS"), QStringLiteral("segundo"));
+        store->addStartWord(QStringLiteral("oi"));
+        panel =
+            std::make_unique<ChatbotEditorPanel>(*db, platform.dialogs, platform.clock, runner());
+        panel->reload();
+        panel->show();
+    }
+    QStringList gridColumn(QTableWidget* grid, int column) {
+        QStringList values;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            values.append(grid->item(row, column)->text());
+        return values;
+    }
+    int rowOf(const QString& id) {
+        return static_cast<int>(gridColumn(panel->DBGrid1(), 0).indexOf(id));
+    }
+    void pressDelete(QTableWidget* grid, int row) {
+        grid->setCurrentCell(row, 0);
+        QTest::keyClick(grid, Qt::Key_Delete);
+    }
+
+    std::unique_ptr<ChatbotEditorPanel> panel;
+};
+
+TEST_F(ChatbotEditorPanelTest, ShowsTheEntriesWithYesNoColumnsAsCheckBoxes) {
+    store->addEntry({"ARQ", "catálogo", true, "/dados/c.pdf", true, false, "0"});
+    panel->reload();
+    QTableWidget* grid = panel->DBGrid1();
+    QStringList titles;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        titles.append(grid->horizontalHeaderItem(column)->text());
+    EXPECT_EQ(titles,
+              (QStringList{"Identificação", "Mensagem", "Envia Arquivo?", "Caminho do Arquivo",
+                           "Codigo", "Solicita Atendimento", "AudioGravado", "TempoAudio"}));
+    EXPECT_TRUE(grid->isColumnHidden(4));
+    const int row = rowOf(QStringLiteral("ARQ"));
+    EXPECT_EQ(grid->item(row, 2)->checkState(), Qt::Checked);
+    EXPECT_EQ(grid->item(row, 5)->checkState(), Qt::Checked);
+    EXPECT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(grid->item(row, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(gridColumn(panel->startWords(), 0), QStringList{QStringLiteral("oi")});
+}
+
+TEST_F(ChatbotEditorPanelTest, EditsInPlaceAreWrittenAtOnce) {
+    QTableWidget* grid = panel->DBGrid1();
+    const int row = rowOf(QStringLiteral("VENDAS"));
+    grid->item(row, 1)->setText(QStringLiteral("nova resposta"));
+    grid->setCurrentCell(row, 2);
+    QTest::keyClick(grid, Qt::Key_Space);
+    grid->item(row, 5)->setCheckState(Qt::Checked);
+    const std::optional<ReplyEntry> entry =
+        store->findEntry(QStringLiteral("VENDAS"), QStringLiteral("nova resposta"));
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->EnviaArquivo);
+    EXPECT_TRUE(entry->SolicitaAtendimento);
+    panel->startWords()->item(0, 0)->setText(QStringLiteral("olá"));
+    EXPECT_EQ(store->startWords().value(0).MsgsInicio, QStringLiteral("olá"));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(ChatbotEditorPanelTest, AClickNarrowsTheButtonsToThatEntry) {
+    EXPECT_EQ(panel->DBGrid3()->rowCount(), 7);
+    const int row = rowOf(QStringLiteral("VENDAS"));
+    const QRect cell = panel->DBGrid1()->visualItemRect(panel->DBGrid1()->item(row, 0));
+    QTest::mouseClick(panel->DBGrid1()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(gridColumn(panel->DBGrid3(), 1), (QStringList{"botão de VENDAS", "segundo"}));
+}
+
+TEST_F(ChatbotEditorPanelTest, DeleteKeyAsksFirstInEveryGrid) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        for (int answers = 0; answers < 3; ++answers)
+            platform.dialogs.answerNextConfirm(yes);
+        pressDelete(panel->DBGrid1(), rowOf(QStringLiteral("VENDAS")));
+        const int button =
+            static_cast<int>(gridColumn(panel->DBGrid3(), 1).indexOf(QStringLiteral("segundo")));
+        pressDelete(panel->DBGrid3(), button);
+        pressDelete(panel->startWords(), 0);
+        EXPECT_EQ(identifiers().contains(QStringLiteral("VENDAS")), !yes);
+        EXPECT_EQ(rotulos().contains(QStringLiteral("segundo")), !yes);
+        EXPECT_EQ(rotulos().contains(QStringLiteral("botão de VENDAS")), true);
+        EXPECT_EQ(store->startWords().isEmpty(), yes);
+        EXPECT_EQ(gridColumn(panel->DBGrid1(), 0), identifiers());
+        EXPECT_EQ(gridColumn(panel->DBGrid3(), 1), rotulos());
+    }
+    EXPECT_EQ(shown(ScriptedDialogs::Kind::Confirm), QStringList(6, kDelete));
+    EXPECT_EQ(platform.dialogs.unscriptedPrompts(), 0);
+}
+
+TEST_F(ChatbotEditorPanelTest, ResetKeepsOnlyTheReservedEntriesAndTheirButtons) {
+    const QStringList reserved{"SAIR", "ÓTIMO", "FINALIZAAT", "#SERVICO#"};
+    platform.dialogs.answerNextConfirm(false);
+    panel->resetar()->click();
+    EXPECT_EQ(identifiers().size(), 6);
+    platform.dialogs.answerNextConfirm(true);
+    panel->resetar()->click();
+    EXPECT_EQ(identifiers(), reserved);
+    EXPECT_EQ(gridColumn(panel->DBGrid1(), 0), reserved);
+    EXPECT_EQ(gridColumn(panel->DBGrid3(), 0), reserved);
+    EXPECT_EQ(shown(ScriptedDialogs::Kind::Confirm),
+              QStringList(2, QStringLiteral("Atenção! Esta é uma ação irreversível. Tem certeza "
+                                            "que deseja apagar todas as mensagens e botões do seu "
+                                            "Chatbot? ")));
+}
+
+TEST_F(ChatbotEditorPanelTest, DialogsOpenFromThePageAndTheGridsShowTheirWork) {
+    panel->setDialogRunner([](QDialog& dialog) {
+        if (auto* add = qobject_cast<TFrmAddMsg*>(&dialog)) {
+            add->Edit1()->setText(QStringLiteral("SUPORTE"));
+            add->Memo1()->setPlainText(QStringLiteral("Fale conosco"));
+            add->actionButton()->click();
+        } else if (auto* edit = qobject_cast<TFrmEditMSg*>(&dialog)) {
+            edit->Memo1()->setPlainText(QStringLiteral("Falar com alguém"));
+            edit->actionButton()->click();
+        } else if (auto* buttons = qobject_cast<TAddBotoes*>(&dialog)) {
+            buttons->vinculo()->setCurrentIndex(buttons->vinculo()->findText("SUPORTE"));
+            buttons->rotulo()->setText(QStringLiteral("Humano"));
+            buttons->actionButton()->click();
+        }
+    });
+    panel->adicionar()->click();
+    ASSERT_GE(rowOf(QStringLiteral("SUPORTE")), 0);
+    panel->DBGrid1()->setCurrentCell(rowOf(QStringLiteral("SUPORTE")), 0);
+    panel->editar()->click();
+    EXPECT_EQ(panel->DBGrid1()->item(rowOf(QStringLiteral("SUPORTE")), 1)->text(),
+              QStringLiteral("Falar com alguém"));
+    panel->adicionarBotao()->click();
+    EXPECT_TRUE(gridColumn(panel->DBGrid3(), 1)
+                    .contains(QStringLiteral(R"({id: "SUP", text:  "Humano"})")));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(ChatbotEditorPanelTest, AFailedWriteIsReportedAndTheGridShowsWhatIsStored) {
+    sql(QStringLiteral("create trigger refuse before update on tab_chatbot begin select "
+                       "raise(abort, 'bloqueado'); end"));
+    const int row = rowOf(QStringLiteral("VENDAS"));
+    panel->DBGrid1()->item(row, 1)->setText(QStringLiteral("perdido"));
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(panel->DBGrid1()->item(row, 1)->text(), QStringLiteral("texto de VENDAS"));
+}
+
+} // namespace
+} // namespace tulipax::testing

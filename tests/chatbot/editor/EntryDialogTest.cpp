@@ -1,0 +1,179 @@
+#include "EditorFixture.h"
+
+#include "chatbot/editor/AudioPreview.h"
+#include "chatbot/editor/EntryDialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace tulipax::testing {
+namespace {
+
+const QString kNoId = QStringLiteral("Você precisa inserir uma identificação para a mensagem.");
+const QString kNoPath = QStringLiteral("Ao marcar a opção de envio de arquivo, você deve colocar o "
+                                       "caminho do arquivo no campo correspondente.");
+const QString kAudio = QStringLiteral("Você selecionou um arquivo de aúdio. Caso prefira, você "
+                                      "pode enviar o aúdio como estivesse enviando no momento");
+
+class EntryDialogTest : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        sql(QStringLiteral("delete from tab_chatbot"));
+    }
+    EntryDialog::Services services() {
+        return {*store, platform.dialogs, platform.clock, runner()};
+    }
+    QList<ReplyEntry> stored() {
+        QList<ReplyEntry> entries;
+        for (const EditorEntry& row : store->entries())
+            entries.append(row.entry);
+        return entries;
+    }
+};
+
+void expectEntry(const ReplyEntry& actual, const ReplyEntry& expected) {
+    EXPECT_EQ(actual.Identificacao, expected.Identificacao);
+    EXPECT_EQ(actual.Mensagem, expected.Mensagem);
+    EXPECT_EQ(actual.EnviaArquivo, expected.EnviaArquivo);
+    EXPECT_EQ(actual.CaminhoArquivo, expected.CaminhoArquivo);
+    EXPECT_EQ(actual.SolicitaAtendimento, expected.SolicitaAtendimento);
+    EXPECT_EQ(actual.AudioGravado, expected.AudioGravado);
+    EXPECT_EQ(actual.TempoAudio, expected.TempoAudio);
+}
+
+TEST_F(EntryDialogTest, RefusesTheFirstMissingFieldAndFocusesIt) {
+    const struct {
+        const char* name;
+        const char* id;
+        const char* text;
+        bool file;
+        const char* path;
+        QString message;
+        int focused; // 0 identifier, 1 text, 2 path
+    } cases[]{
+        {"no identifier", "  ", "texto", false, "", kNoId, 0},
+        {"no text", "MENU", " \n ", false, "", kNoId, 1},
+        {"file without path", "MENU", "texto", true, "  ", kNoPath, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.dialogs.clear();
+        TFrmAddMsg dialog{services()};
+        dialog.show();
+        dialog.Edit1()->setText(QString::fromUtf8(c.id));
+        dialog.Memo1()->setPlainText(QString::fromUtf8(c.text));
+        dialog.enviarArquivo()->setChecked(c.file);
+        dialog.Edit2()->setText(QString::fromUtf8(c.path));
+        dialog.actionButton()->click();
+        EXPECT_EQ(shown(), QStringList{c.message});
+        const QWidget* fields[]{dialog.Edit1(), dialog.Memo1(), dialog.Edit2()};
+        EXPECT_EQ(dialog.focusWidget(), fields[c.focused]);
+        EXPECT_TRUE(stored().isEmpty());
+    }
+}
+
+TEST_F(EntryDialogTest, AddsAsTypedAndStaysOpenForTheNextEntry) {
+    TFrmAddMsg dialog{services()};
+    dialog.show();
+    dialog.Edit1()->setText(QStringLiteral(" 1 "));
+    dialog.Memo1()->setPlainText(QStringLiteral("Vendas\nfale conosco "));
+    dialog.enviarArquivo()->setChecked(true);
+    dialog.Edit2()->setText(QStringLiteral("/dados/catalogo.pdf"));
+    dialog.solicitaAtendimento()->setChecked(true);
+    dialog.actionButton()->click();
+    ASSERT_EQ(stored().size(), 1);
+    expectEntry(stored()[0],
+                {" 1 ", "Vendas\nfale conosco ", true, "/dados/catalogo.pdf", true, false, "0"});
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Mensagem Cadastrada com sucesso!")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Edit1()->text().isEmpty());
+    EXPECT_TRUE(dialog.Memo1()->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.Edit2()->text().isEmpty());
+    EXPECT_FALSE(dialog.enviarArquivo()->isChecked());
+    EXPECT_FALSE(dialog.solicitaAtendimento()->isChecked());
+}
+
+TEST_F(EntryDialogTest, AnMp3OffersTheAudioControlsAndIsAnOrdinaryFileUnlessTicked) {
+    TFrmAddMsg dialog{services()};
+    dialog.show();
+    EXPECT_FALSE(dialog.audioGravado()->isVisible());
+    platform.dialogs.answerNextFileName(QStringLiteral("/dados/boas-vindas.mp3"));
+    dialog.seleciona()->click();
+    EXPECT_EQ(shown(), QStringList{kAudio});
+    EXPECT_TRUE(dialog.audioGravado()->isVisible());
+    EXPECT_TRUE(dialog.player()->isVisible());
+    EXPECT_FALSE(dialog.Edit3()->isVisible());
+    dialog.Edit1()->setText(QStringLiteral("2"));
+    dialog.Memo1()->setPlainText(QStringLiteral("ouça"));
+    dialog.enviarArquivo()->setChecked(true);
+    dialog.actionButton()->click();
+    expectEntry(stored().value(0),
+                {"2", "ouça", true, "/dados/boas-vindas.mp3", false, false, "0"});
+}
+
+TEST_F(EntryDialogTest, TickingTheAudioBoxShowsAndStoresTheTrackLength) {
+    TFrmAddMsg dialog{services()};
+    dialog.show();
+    platform.dialogs.answerNextFileName(QStringLiteral("/dados/voz.MP3"));
+    dialog.seleciona()->click();
+    dialog.audioGravado()->setChecked(true);
+    EXPECT_TRUE(dialog.Edit3()->isVisible());
+    emit dialog.player()->lengthKnown(4321);
+    EXPECT_EQ(dialog.Edit3()->text(), QStringLiteral("4321"));
+    dialog.Edit1()->setText(QStringLiteral("3"));
+    dialog.Memo1()->setPlainText(QStringLiteral("voz"));
+    dialog.actionButton()->click();
+    expectEntry(stored().value(0), {"3", "voz", false, "/dados/voz.MP3", false, true, "4321"});
+    dialog.audioGravado()->setChecked(false);
+    EXPECT_TRUE(dialog.Edit3()->text().isEmpty());
+    EXPECT_FALSE(dialog.Edit3()->isVisible());
+}
+
+TEST_F(EntryDialogTest, EditChangesEveryRowWithTheOldIdentifierAndText) {
+    addEntry(QStringLiteral("MENU"), QStringLiteral("Olá"));
+    addEntry(QStringLiteral("MENU"), QStringLiteral("Olá"));
+    addEntry(QStringLiteral("MENU"), QStringLiteral("Outro"));
+    TFrmEditMSg dialog{services()};
+    ASSERT_TRUE(dialog.load(QStringLiteral("MENU"), QStringLiteral("Olá")));
+    dialog.show();
+    EXPECT_EQ(dialog.Edit1()->text(), QStringLiteral("MENU"));
+    EXPECT_FALSE(dialog.audioGravado()->isVisible());
+    dialog.Memo1()->setPlainText(QStringLiteral("Bem-vindo"));
+    dialog.solicitaAtendimento()->setChecked(true);
+    dialog.actionButton()->click();
+    const QList<ReplyEntry> rows = stored();
+    ASSERT_EQ(rows.size(), 3);
+    expectEntry(rows[0], {"MENU", "Bem-vindo", false, "", true, false, "0"});
+    expectEntry(rows[1], {"MENU", "Bem-vindo", false, "", true, false, "0"});
+    EXPECT_EQ(rows[2].Mensagem, QStringLiteral("Outro"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("Mensagem editada com sucesso!")});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(EntryDialogTest, EditingARecordedAudioShowsItsControlsUntilAnotherFileIsChosen) {
+    store->addEntry({"VOZ", "ouça", true, "/dados/voz.mp3", false, true, "5000"});
+    TFrmEditMSg dialog{services()};
+    ASSERT_TRUE(dialog.load(QStringLiteral("VOZ"), QStringLiteral("ouça")));
+    dialog.show();
+    EXPECT_TRUE(dialog.audioGravado()->isChecked());
+    EXPECT_TRUE(dialog.player()->isVisible());
+    EXPECT_EQ(dialog.Edit3()->text(), QStringLiteral("5000"));
+    platform.dialogs.answerNextFileName(QStringLiteral("/dados/tabela.pdf"));
+    dialog.seleciona()->click();
+    EXPECT_FALSE(dialog.audioGravado()->isChecked());
+    EXPECT_FALSE(dialog.audioGravado()->isVisible());
+    EXPECT_FALSE(dialog.player()->isVisible());
+    dialog.actionButton()->click();
+    expectEntry(stored().value(0), {"VOZ", "ouça", true, "/dados/tabela.pdf", false, false, "0"});
+}
+
+TEST_F(EntryDialogTest, EditOfAVanishedEntryOpensNothing) {
+    TFrmEditMSg dialog{services()};
+    EXPECT_FALSE(dialog.load(QStringLiteral("MENU"), QStringLiteral("Olá")));
+}
+
+} // namespace
+} // namespace tulipax::testing

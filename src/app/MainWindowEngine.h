@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/AttendanceEngine.h"
 #include "chatbot/ChatbotEngine.h"
 #include "engine/protocol/ResponseModel.h"
 
@@ -13,8 +14,8 @@ namespace tulipax {
 // thin adapter over it) implements the calls and raises the signals. The window also runs
 // without an engine: the connection poll then finds nothing and the login entry explains
 // that the engine is not available. The chatbot the window owns sends through the same
-// boundary (ChatbotEngine).
-class MainWindowEngine : public QObject, public ChatbotEngine {
+// boundary (ChatbotEngine), and so does the attendance queue (AttendanceEngine).
+class MainWindowEngine : public QObject, public ChatbotEngine, public AttendanceEngine {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -28,6 +29,9 @@ public:
     virtual void GetBatteryStatus() = 0;
     virtual void SendTextMessageEx(const QString& chatId, const QString& text,
                                    const QString& options, const QString& seuId) = 0;
+    void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
+                           const QString& description, const QString& sections,
+                           const QString& xSeuID) override = 0;
     // With `warning` the engine asks the user first; when confirmed it ends the program
     // itself, when declined it returns at once.
     virtual void ShutDown(bool warning) = 0;

@@ -102,6 +102,16 @@ void VodezirMainWindowEngine::SendTextMessageEx(const QString& chatId, const QSt
     guarded([&] { m_engine.commands().SendTextMessageEx(chatId, text, options, seuId); });
 }
 
+void VodezirMainWindowEngine::SendListMessageEx(const QString& phoneNumber,
+                                                const QString& buttonText,
+                                                const QString& description, const QString& sections,
+                                                const QString& xSeuID) {
+    guarded([&] {
+        m_engine.commands().SendListMessageEx(phoneNumber, buttonText, description, sections,
+                                              xSeuID);
+    });
+}
+
 void VodezirMainWindowEngine::ShutDown(bool warning) {
     m_engine.ShutDown(warning);
 }

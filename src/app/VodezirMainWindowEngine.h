@@ -31,6 +31,9 @@ public:
     void GetBatteryStatus() override;
     void SendTextMessageEx(const QString& chatId, const QString& text, const QString& options,
                            const QString& seuId) override;
+    void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
+                           const QString& description, const QString& sections,
+                           const QString& xSeuID) override;
     void ShutDown(bool warning) override;
     void Logout() override;
     void Disconnect() override;

@@ -1,6 +1,5 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
 #include "app/FormAtivaSMS.h"
-#include "app/FrmListaAtendimentoChatBot.h"
 #include "app/StartupDatabase.h"
 #include "app/TForm1.h"
 #include "app/VodezirMainWindowEngine.h"
@@ -86,16 +85,16 @@ int main(int argc, char** argv) {
     const tulipax::BeforeExit closeDatabase{[&db] { db->close(); }};
 
     // Created once at start and shown on demand, before the main window as they always were.
+    // The attendance queue is the window's own: it acts through the window's engine boundary
+    // and its user-action guard.
     const auto modem = std::make_unique<tulipax::FormAtivaSMS>();
-    const auto attendance = std::make_unique<tulipax::FrmListaAtendimentoChatBot>(*db);
     // The window is destroyed before the engine, and the engine before the application.
     tulipax::Vodezir engine{platform};
     engine.setStartAddress(endpoints.whatsAppWebUrl);
     engine.setDataRoot(dataRoot);
     tulipax::VodezirMainWindowEngine engineForWindow{engine};
-    const auto window =
-        std::make_unique<tulipax::TForm1>(platform, *db, endpoints, dataRoot, &engineForWindow,
-                                          tulipax::SideWindows{modem.get(), attendance.get()});
+    const auto window = std::make_unique<tulipax::TForm1>(
+        platform, *db, endpoints, dataRoot, &engineForWindow, tulipax::SideWindows{modem.get()});
     // After the window, which then hears of a failed automatic start.
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());

@@ -26,6 +26,12 @@ public:
                            const QString& seuId) override {
         sent << QStringList{chatId, text, options, seuId}.join(QLatin1Char('|'));
     }
+    void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
+                           const QString& description, const QString& sections,
+                           const QString& xSeuID) override {
+        sent << QStringList{phoneNumber, buttonText, description, sections, xSeuID}.join(
+            QLatin1Char('|'));
+    }
     void ShutDown(bool warning) override { calls << QStringLiteral("ShutDown %1").arg(warning); }
     void Logout() override { calls << QStringLiteral("Logout"); }
     void Disconnect() override { calls << QStringLiteral("Disconnect"); }

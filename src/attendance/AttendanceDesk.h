@@ -1,0 +1,47 @@
+#pragma once
+
+#include "attendance/AttendanceRequests.h"
+
+#include <QString>
+
+namespace tulipax {
+
+class AttendanceEngine;
+class Clock;
+
+// What the attendant's four actions send and store: greeting a customer, finishing with
+// the closing message and the rating list, closing for inactivity, closing without a word.
+// Each acts on the request it is given, never on whatever row is current when it ends, so
+// a list reloaded during the pause before the rating list cannot close someone else's
+// request.
+class AttendanceDesk final {
+public:
+    // The rating list follows the closing message after this pause, so it arrives second.
+    static constexpr int kRatingPauseMsecs = 3000;
+
+    // `engine` null: the program runs without a WhatsApp session, and every action that would
+    // send refuses with a message instead of closing a request nobody was told about. All
+    // references must outlive the desk.
+    AttendanceDesk(AttendanceRequests& requests, AttendanceEngine* engine, Clock& clock);
+
+    static QString greeting(const QString& nome);
+    static QString inactivityMessage(const QString& nome);
+    static QString closingOptions(const QStringList& rotulos);
+
+    void greet(const AttendanceRequest& request);
+    void finish(const AttendanceRequest& request);
+    void closeForInactivity(const AttendanceRequest& request);
+    void closeSilently(const AttendanceRequest& request);
+
+private:
+    AttendanceEngine& engine();
+    void sendPlain(const QString& phoneNumber, const QString& content);
+    void sendClosingMessage(const QString& phoneNumber);
+    void sendRatingList(const QString& phoneNumber);
+
+    AttendanceRequests& m_requests;
+    AttendanceEngine* m_engine;
+    Clock& m_clock;
+};
+
+} // namespace tulipax

@@ -5,17 +5,17 @@
 #include "app/DurationText.h"
 #include "app/FormAtivaSMS.h"
 #include "app/FrameChatBot.h"
-#include "app/FrameConfiguracoes.h"
 #include "app/FrameContatos.h"
 #include "app/FrameEnvioMensagem.h"
 #include "app/FrameInicio.h"
 #include "app/FrameRelatorios.h"
 #include "app/FrameSMS.h"
-#include "app/FrmListaAtendimentoChatBot.h"
 #include "app/MainWindowEngine.h"
 #include "app/NavigationIcons.h"
 #include "app/ScriptDate.h"
 #include "app/WindowStyle.h"
+#include "app/settings/TFrame1.h"
+#include "attendance/widgets/TForm10.h"
 #include "chatbot/Chatbot.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ConversationFlow.h"
@@ -146,8 +146,12 @@ void TForm1::createSideWindows(SideWindows given) {
     m_side = given;
     if (!m_side.modem)
         m_side.modem = new FormAtivaSMS{this};
+    const auto guarded = [this](const QString& what, const std::function<void()>& action) {
+        return m_guard.run(what, action);
+    };
     if (!m_side.attendance)
-        m_side.attendance = new FrmListaAtendimentoChatBot{m_db, this};
+        m_side.attendance =
+            new TForm10{m_db, m_engine, *m_platform.clock, *m_platform.dialogs, guarded, this};
 }
 
 void TForm1::buildLayout() {
@@ -311,21 +315,25 @@ QWidget* TForm1::buildContent() {
     m_stack->setObjectName(QStringLiteral("content"));
     m_start = new FrameInicio{m_stack};
     m_composer = new FrameEnvioMensagem{m_stack};
-    m_chatbotEditor = new FrameChatBot{m_shellSettings, m_guard, m_stack};
+    m_chatbotEditor = new TFrame10{m_shellSettings, m_guard, m_db, m_platform, m_stack};
     m_contacts = new FrameContatos{m_stack};
     m_reports = new FrameRelatorios{m_stack};
     m_sms = new FrameSMS{m_stack};
-    m_settings = new FrameConfiguracoes{m_shellSettings, *m_repair, m_stack};
+    m_settings =
+        new TFrame1{m_db, m_shellSettings, *m_repair, m_guard, *m_platform.dialogs, m_stack};
     for (PageFrame* page : pages())
         m_stack->addWidget(page);
     return m_stack;
 }
 
 void TForm1::connectPages() {
-    connect(m_chatbotEditor, &FrameChatBot::chatbotStateChanged, this, &TForm1::setChatbotState);
+    connect(m_chatbotEditor, &TFrame10::chatbotStateChanged, this, &TForm1::setChatbotState);
     // With the exit list on, the chatbot has to be running to honour the exit word.
-    connect(m_settings, &FrameConfiguracoes::exitListEnabled, this,
-            [this] { m_chatbotEditor->CheckBox1()->setChecked(true); });
+    connect(m_settings, &TFrame1::chatbotSwitchRequested, this,
+            [this](bool on) { m_chatbotEditor->CheckBox1()->setChecked(on); });
+    connect(m_settings, &TFrame1::botModeChanged, label(11), &QLabel::setText);
+    // Timers read their settings only at start: the user starts the program again.
+    connect(m_settings, &TFrame1::programEndRequested, this, [this] { m_endProcesses(0); });
 }
 
 // The engine's events reach the window through the same boundary as its calls.

@@ -29,17 +29,17 @@ class TIncomingiCall;
 class ClickableLabel;
 class Database;
 class FormAtivaSMS;
-class FrameChatBot;
-class FrameConfiguracoes;
 class FrameContatos;
 class FrameEnvioMensagem;
 class FrameInicio;
 class FrameRelatorios;
 class FrameSMS;
-class FrmListaAtendimentoChatBot;
 class MainWindowEngine;
 class PageFrame;
 class SelfRepair;
+class TFrame10;
+class TForm10;
+class TFrame1;
 class Timer;
 
 // What the conversation manager is created with when the window is first shown.
@@ -52,7 +52,7 @@ struct ConversationManagerSettings {
 // The windows that live beside the main window, created before it at start.
 struct SideWindows {
     FormAtivaSMS* modem{};
-    FrmListaAtendimentoChatBot* attendance{};
+    TForm10* attendance{};
 };
 
 // The main window: header with connection and chatbot state, side navigation, the content
@@ -99,13 +99,13 @@ public:
     PageFrame* currentPage() const;
     FrameInicio* Frame51() const { return m_start; }
     FrameEnvioMensagem* FrameMensagem1() const { return m_composer; }
-    FrameChatBot* Frame101() const { return m_chatbotEditor; }
+    TFrame10* Frame101() const { return m_chatbotEditor; }
     FrameContatos* Frame41() const { return m_contacts; }
     FrameRelatorios* Frame21() const { return m_reports; }
     FrameSMS* Frame91() const { return m_sms; }
-    FrameConfiguracoes* Frame11() const { return m_settings; }
+    TFrame1* Frame11() const { return m_settings; }
     FormAtivaSMS* modemWindow() const { return m_side.modem; }
-    FrmListaAtendimentoChatBot* attendanceList() const { return m_side.attendance; }
+    TForm10* attendanceList() const { return m_side.attendance; }
     Timer* Timer1() const { return m_clockTimer; }
     Timer* Timer2() const { return m_pollTimer; }
     Timer* EnviaAvisoAtivo() const { return m_noticeTimer; }
@@ -200,11 +200,11 @@ private:
     QStackedWidget* m_stack{};
     FrameInicio* m_start{};
     FrameEnvioMensagem* m_composer{};
-    FrameChatBot* m_chatbotEditor{};
+    TFrame10* m_chatbotEditor{};
     FrameContatos* m_contacts{};
     FrameRelatorios* m_reports{};
     FrameSMS* m_sms{};
-    FrameConfiguracoes* m_settings{};
+    TFrame1* m_settings{};
     Timer* m_clockTimer{};
     Timer* m_pollTimer{};
     Timer* m_noticeTimer{};

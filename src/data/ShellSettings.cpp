@@ -27,6 +27,11 @@ QString exitSwitchQuery(int codigo) {
     return QStringLiteral("select Ligado from tab_habilitasaida where Codigo = %1").arg(codigo);
 }
 
+// The notice's columns refuse null, so an empty control is stored as empty text.
+QString stored(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 } // namespace
 
 ShellSettings::ShellSettings(Database& db)
@@ -74,6 +79,27 @@ bool ShellSettings::exitSwitchSeeded(int codigo) {
                        " values (:SCod, :bLigado)"),
         {{QStringLiteral("SCod"), QString::number(codigo)}, {QStringLiteral("bLigado"), false}});
     return false;
+}
+
+void ShellSettings::setExitSwitch(int codigo, bool on) {
+    m_db.execute(
+        QStringLiteral("update tab_habilitasaida set Ligado = :bLigado where Codigo = :ICod"),
+        {{QStringLiteral("bLigado"), on}, {QStringLiteral("ICod"), codigo}});
+}
+
+void ShellSettings::setConfig(const QString& tipoConfig, const QString& value) {
+    m_db.execute(QStringLiteral("update tab_configsGeral Set Config = :SConfig where TipoConfig = "
+                                ":STipoConfig "),
+                 {{QStringLiteral("SConfig"), value}, {QStringLiteral("STipoConfig"), tipoConfig}});
+}
+
+void ShellSettings::saveStabilityNotice(const StabilityNotice& notice) {
+    m_db.execute(QStringLiteral("update tab_envioEstavel set TempoEnvio = :SConfig, NumEnvia = "
+                                ":SNum, Mensagem = :Smsg, Ativo = :bAtivo "),
+                 {{QStringLiteral("SConfig"), QString::number(notice.tempoEnvio)},
+                  {QStringLiteral("SNum"), stored(notice.numEnvia)},
+                  {QStringLiteral("Smsg"), stored(notice.mensagem)},
+                  {QStringLiteral("bAtivo"), notice.ativo}});
 }
 
 bool ShellSettings::chatbotOn() {

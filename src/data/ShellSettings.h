@@ -38,6 +38,12 @@ public:
     // as off. The seeded form adds a missing row switched off.
     bool exitSwitch(int codigo);
     bool exitSwitchSeeded(int codigo);
+    void setExitSwitch(int codigo, bool on);
+
+    // Rewrites an existing tab_configsGeral row; the window adds the rows at first show.
+    void setConfig(const QString& tipoConfig, const QString& value);
+    // Rewrites the one row of tab_envioestavel.
+    void saveStabilityNotice(const StabilityNotice& notice);
 
     bool chatbotOn();
     bool buttonsOn();

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
 #include "app/DurationText.h"
-#include "app/FrameConfiguracoes.h"
 #include "app/FrameInicio.h"
 #include "app/ScriptDate.h"
+#include "app/settings/TFrame1.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>

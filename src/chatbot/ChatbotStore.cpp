@@ -22,7 +22,9 @@ QString firstText(const ResultSet& rows, const QString& field) {
     return rows.isEmpty() ? QString{} : rows.text(0, field);
 }
 
-ReplyEntry entryAt(const ResultSet& rows, int row) {
+} // namespace
+
+ReplyEntry replyEntryAt(const ResultSet& rows, int row) {
     return {rows.text(row, QStringLiteral("Identificacao")),
             rows.text(row, QStringLiteral("Mensagem")),
             rows.flag(row, QStringLiteral("EnviaArquivo")),
@@ -31,8 +33,6 @@ ReplyEntry entryAt(const ResultSet& rows, int row) {
             rows.flag(row, QStringLiteral("AudioGravado")),
             rows.text(row, QStringLiteral("TempoAudio"))};
 }
-
-} // namespace
 
 ChatbotStore::ChatbotStore(Database& db)
     : m_db{db} {}
@@ -70,7 +70,7 @@ ReplyEntry ChatbotStore::rootEntry() {
     const ResultSet rows =
         m_db.select(QStringLiteral("select * from tab_chatbot where Identificacao = :NNum "),
                     {{QStringLiteral("NNum"), QStringLiteral("0")}});
-    return rows.isEmpty() ? ReplyEntry{} : entryAt(rows, 0);
+    return rows.isEmpty() ? ReplyEntry{} : replyEntryAt(rows, 0);
 }
 
 QList<ReplyEntry> ChatbotStore::replies(const std::function<bool(const QString&)>& matches) {
@@ -81,7 +81,7 @@ QList<ReplyEntry> ChatbotStore::replies(const std::function<bool(const QString&)
                         {{QStringLiteral("NCodigo"), codigo}});
         // An entry deleted between the two reads is no longer in the table.
         if (!rows.isEmpty())
-            entries << entryAt(rows, 0);
+            entries << replyEntryAt(rows, 0);
     }
     return entries;
 }

@@ -9,6 +9,7 @@
 namespace tulipax {
 
 class Database;
+class ResultSet;
 
 // One row of the reply table.
 struct ReplyEntry {
@@ -20,6 +21,9 @@ struct ReplyEntry {
     bool AudioGravado{};
     QString TempoAudio;
 };
+
+// The reply-table row `row` of a select over tab_chatbot's columns.
+ReplyEntry replyEntryAt(const ResultSet& rows, int row);
 
 // A feature switch of tab_habilitarecursos with the reply it sends when it acts.
 struct FeatureSwitch {

@@ -17,16 +17,6 @@ const QStringList kEditableColumns{
     QStringLiteral("SolicitaAtendimento"), QStringLiteral("AudioGravado"),
     QStringLiteral("TempoAudio")};
 
-ReplyEntry entryAt(const ResultSet& rows, int row) {
-    return {rows.text(row, QStringLiteral("Identificacao")),
-            rows.text(row, QStringLiteral("Mensagem")),
-            rows.flag(row, QStringLiteral("EnviaArquivo")),
-            rows.text(row, QStringLiteral("CaminhoArquivo")),
-            rows.flag(row, QStringLiteral("SolicitaAtendimento")),
-            rows.flag(row, QStringLiteral("AudioGravado")),
-            rows.text(row, QStringLiteral("TempoAudio"))};
-}
-
 } // namespace
 
 ChatbotEditorStore::ChatbotEditorStore(Database& db)
@@ -36,7 +26,7 @@ QList<EditorEntry> ChatbotEditorStore::entries() {
     const ResultSet rows = m_db.select(QStringLiteral("select * from tab_chatbot"));
     QList<EditorEntry> result;
     for (int row = 0; row < rows.count(); ++row)
-        result.append({rows.integer(row, QStringLiteral("Codigo")), entryAt(rows, row)});
+        result.append({rows.integer(row, QStringLiteral("Codigo")), replyEntryAt(rows, row)});
     return result;
 }
 
@@ -78,7 +68,7 @@ std::optional<ReplyEntry> ChatbotEditorStore::findEntry(const QString& identific
         {{QStringLiteral("SIdentifica"), identificacao}, {QStringLiteral("SMensagem"), mensagem}});
     if (rows.isEmpty())
         return std::nullopt;
-    return entryAt(rows, 0);
+    return replyEntryAt(rows, 0);
 }
 
 void ChatbotEditorStore::editEntry(const QString& identificacaoAntes, const QString& mensagemAntes,

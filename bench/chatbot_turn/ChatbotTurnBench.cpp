@@ -28,6 +28,7 @@
 #include "engine/protocol/ResponseModel.h"
 #include "platform/RealClock.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/ConsoleLines.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -355,17 +356,6 @@ signals:
     void OnGetUnReadMessages(tulipax::TChatList* chats);
 };
 
-std::string escaped(const std::string& json) {
-    std::string out;
-    out.reserve(json.size() + json.size() / 8);
-    for (const char c : json) {
-        if (c == '"' || c == '\\')
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out;
-}
-
 std::string unreadChat(int contact, long long stamp, const std::string& body) {
     const std::string id = contactId(contact).toStdString();
     const std::string name = "Cliente " + std::to_string(contact);
@@ -393,8 +383,7 @@ std::string monitorLine(int tick, long long& stamp) {
             chats += ',';
         chats += unreadChat(contact, ++stamp, bodyFor(body, contact).toStdString());
     }
-    return R"({"name":"getUnreadMessages","result":")" + escaped(R"({"result":[)" + chats + "]}") +
-           R"("})";
+    return bench::unreadMessagesLine(chats);
 }
 
 // Each console line is handled in its own turn of the event loop, as the browser delivers

@@ -4,6 +4,7 @@
 // Usage: console_pipeline_bench <folder>. Writes the generated lines to <folder>/big.txt and
 // <folder>/small.txt (one line each row) so a peer parser can time the same input.
 #include "engine/protocol/ConsoleProtocol.h"
+#include "support/ConsoleLines.h"
 
 #include <simdjson.h>
 
@@ -32,18 +33,6 @@ public:
     void error(const QString&, const QString&) override { ++seen; }
     std::size_t seen{};
 };
-
-// JSON text as it appears inside the envelope's result string.
-std::string quoted(const std::string& json) {
-    std::string out;
-    out.reserve(json.size() + json.size() / 8);
-    for (const char c : json) {
-        if (c == '"' || c == '\\')
-            out.push_back('\\');
-        out.push_back(c);
-    }
-    return out;
-}
 
 std::string message(int chat, int index) {
     const std::string number = std::string{"55119"} + std::to_string(80000000 + chat);
@@ -93,17 +82,16 @@ std::string unreadLine() {
             chats += ',';
         chats += chat(c);
     }
-    return R"({"name":"getUnreadMessages","result":")" + quoted(R"({"result":[)" + chats + "]}") +
-           R"("})";
+    return bench::unreadMessagesLine(chats);
 }
 
 std::string answerLine(int index) {
     const std::string inner =
         R"({"result":{"seuID":"envio-)" + std::to_string(index) + R"(","jsonMessage":")" +
-        quoted(R"({"id":"true_5511987654321@c.us_3EB0)" + std::to_string(index) +
-               R"(","ack":0,"body":"Pedido confirmado"})") +
+        bench::quotedJson(R"({"id":"true_5511987654321@c.us_3EB0)" + std::to_string(index) +
+                          R"(","ack":0,"body":"Pedido confirmado"})") +
         R"("}})";
-    return R"({"name":"SendTextMessageEx","result":")" + quoted(inner) + R"("})";
+    return R"({"name":"SendTextMessageEx","result":")" + bench::quotedJson(inner) + R"("})";
 }
 
 void save(const QString& path, const std::vector<std::string>& lines) {

@@ -23,12 +23,7 @@ TFrame10::TFrame10(ShellSettings& settings, UserActionGuard& guard, Database& db
     m_buttons = new QCheckBox{QStringLiteral("Habilitar Botões CHATBOT"), tab};
     m_buttons->setVisible(false);
     tab->layout()->addWidget(m_chatbot);
-    m_editor =
-        new ChatbotEditorPanel{db, *platform.dialogs, *platform.clock,
-                               [&guard](const QString& what, const std::function<void()>& action) {
-                                   return guard.run(what, action);
-                               },
-                               tab};
+    m_editor = new ChatbotEditorPanel{db, *platform.dialogs, *platform.clock, guard.runner(), tab};
     tab->layout()->addWidget(m_editor);
     connect(m_chatbot, &QCheckBox::toggled, this, &TFrame10::chatbotToggled);
     connect(m_buttons, &QCheckBox::toggled, this, &TFrame10::buttonsToggled);

@@ -146,12 +146,9 @@ void TForm1::createSideWindows(SideWindows given) {
     m_side = given;
     if (!m_side.modem)
         m_side.modem = new FormAtivaSMS{this};
-    const auto guarded = [this](const QString& what, const std::function<void()>& action) {
-        return m_guard.run(what, action);
-    };
     if (!m_side.attendance)
-        m_side.attendance =
-            new TForm10{m_db, m_engine, *m_platform.clock, *m_platform.dialogs, guarded, this};
+        m_side.attendance = new TForm10{
+            m_db, m_engine, *m_platform.clock, *m_platform.dialogs, m_guard.runner(), this};
 }
 
 void TForm1::buildLayout() {

@@ -25,6 +25,12 @@ bool UserActionGuard::run(const QString& what, const std::function<void()>& acti
     return false;
 }
 
+ActionRunner UserActionGuard::runner() {
+    return [this](const QString& what, const std::function<void()>& action) {
+        return run(what, action);
+    };
+}
+
 QString UserActionGuard::messageFor(const QString& what, const QString& reason, Source source) {
     const QString advice =
         source == Source::Database

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ActionRunner.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,8 @@ public:
     // Runs `action`; false when it failed (the failure has been shown and logged).
     // `what` completes "Não foi possível …", e.g. "abrir a página ChatBot".
     bool run(const QString& what, const std::function<void()>& action);
+    // run() as the pages and dialogs below the window take it; the guard must outlive it.
+    ActionRunner runner();
 
     enum class Source { Database, Other };
     // The message shown for a failure of `what` with the reason given by the failing layer.

@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceDesk.h"
 #include "attendance/AttendanceRequests.h"
+#include "platform/ActionRunner.h"
 
 #include <QList>
 #include <QWidget>
@@ -24,11 +25,6 @@ class Dialogs;
 class TForm10 final : public QWidget {
     Q_OBJECT
 public:
-    // Runs one user action at the window's boundary, where a database or engine failure
-    // becomes one message; false when the action failed.
-    using ActionRunner =
-        std::function<bool(const QString& what, const std::function<void()>& action)>;
-
     // `engine` may be null (no WhatsApp session in this run). Nothing passed in is owned; all
     // of it must outlive the dialog.
     TForm10(Database& db, AttendanceEngine* engine, Clock& clock, Dialogs& dialogs,

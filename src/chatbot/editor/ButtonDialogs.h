@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chatbot/editor/EditorActions.h"
+#include "platform/ActionRunner.h"
 
 #include <QDialog>
 

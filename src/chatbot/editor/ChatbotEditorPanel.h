@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chatbot/editor/ChatbotEditorStore.h"
-#include "chatbot/editor/EditorActions.h"
+#include "platform/ActionRunner.h"
 
 #include <QWidget>
 

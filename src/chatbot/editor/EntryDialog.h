@@ -1,7 +1,7 @@
 #pragma once
 
 #include "chatbot/ChatbotStore.h"
-#include "chatbot/editor/EditorActions.h"
+#include "platform/ActionRunner.h"
 
 #include <QDialog>
 

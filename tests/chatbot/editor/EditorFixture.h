@@ -1,9 +1,9 @@
 #pragma once
 
 #include "chatbot/editor/ChatbotEditorStore.h"
-#include "chatbot/editor/EditorActions.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
+#include "platform/ActionRunner.h"
 #include "platform/testing/TestPlatform.h"
 
 #include <QTemporaryDir>

@@ -445,10 +445,7 @@ void TForm1::createConversationManager(int inactivityMsecs) {
     m_chatbot = std::make_unique<Chatbot>(*m_engine, m_db, m_platform, settings);
     m_chatbot->intake().setEditorTicked(
         [this] { return m_chatbotEditor->CheckBox1()->isChecked(); });
-    m_chatbot->keywords().setOnAlertClicked([this] {
-        m_guard.run(QStringLiteral("abrir as solicitações de atendimento"),
-                    [this] { openAttendanceList(); });
-    });
+    m_chatbot->keywords().setOnAlertClicked(alertClick());
 }
 
 QString TForm1::dataFile(const char* name) const {
@@ -670,12 +667,16 @@ void TForm1::setChatbotState(const QString& text) {
 }
 
 void TForm1::showAttendanceAlert(const QString& caption, const QString& text) {
-    const QPointer<TForm1> window{this};
-    m_platform.desktop->showAlert(caption, text, [window] {
+    m_platform.desktop->showAlert(caption, text, alertClick());
+}
+
+// An alert may be clicked while the program closes, after the window is gone.
+std::function<void()> TForm1::alertClick() {
+    return [window = QPointer<TForm1>{this}] {
         if (window)
             window->m_guard.run(QStringLiteral("abrir as solicitações de atendimento"),
                                 [&window] { window->openAttendanceList(); });
-    });
+    };
 }
 
 void TForm1::OnGetMyNumber() {

@@ -22,10 +22,6 @@ namespace tulipax {
 
 class CategoryButtons;
 class Chatbot;
-class TBotConversa;
-class TBotManager;
-class TChatList;
-class TIncomingiCall;
 class ClickableLabel;
 class Database;
 class FormAtivaSMS;
@@ -37,9 +33,13 @@ class FrameSMS;
 class MainWindowEngine;
 class PageFrame;
 class SelfRepair;
-class TFrame10;
+class TBotConversa;
+class TBotManager;
+class TChatList;
 class TForm10;
+class TFrame10;
 class TFrame1;
+class TIncomingiCall;
 class Timer;
 
 // What the conversation manager is created with when the window is first shown.
@@ -179,6 +179,8 @@ private:
     void setChatbotState(const QString& text);
 
     void runCloseSequence();
+    // What a click on an attendance alert does: open the request list.
+    std::function<void()> alertClick();
 
     PlatformServices m_platform;
     Database& m_db;

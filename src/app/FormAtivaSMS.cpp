@@ -1,18 +1,96 @@
 #include "app/FormAtivaSMS.h"
 
-#include "app/PendingFeature.h"
+#include "platform/Dialogs.h"
+#include "sms/GsmModem.h"
+#include "sms/SerialPortSearch.h"
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tulipax {
 
-FormAtivaSMS::FormAtivaSMS(QWidget* parent)
-    : QWidget{parent, Qt::Dialog} {
+TFormAtivaSMS::TFormAtivaSMS(Clock& clock, Dialogs& dialogs, QWidget* parent)
+    : QWidget{parent, Qt::Dialog}
+    , m_dialogs{dialogs}
+    , m_modem{new GsmModem{clock, this}}
+    , m_ports{new QComboBox{this}}
+    , m_ativar{new QPushButton{QStringLiteral("Ativar"), this}}
+    , m_status{new QLabel{QStringLiteral("Escolha a porta do modem e clique em Ativar."), this}} {
+    setObjectName(QStringLiteral("FormAtivaSMS"));
     setWindowTitle(QStringLiteral("Ativando Modem"));
+    // A port the search cannot open (in use, or named by a link) can still be typed.
+    m_ports->setEditable(true);
+    m_ports->setMinimumWidth(220);
+    m_status->setWordWrap(true);
     auto* layout = new QVBoxLayout{this};
-    layout->addWidget(new QLabel{kPending, this});
-    resize(360, 160);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    form->addRow(QStringLiteral("Porta do modem:"), m_ports);
+    layout->addWidget(m_status);
+    layout->addStretch(1);
+    layout->addWidget(m_ativar, 0, Qt::AlignRight);
+    connect(m_ativar, &QPushButton::clicked, this, &TFormAtivaSMS::ativarClicked);
+    resize(400, 140);
+}
+
+TFormAtivaSMS::~TFormAtivaSMS() = default;
+
+void TFormAtivaSMS::setActionRunner(ActionRunner run) {
+    m_run = std::move(run);
+}
+
+void TFormAtivaSMS::setPortCandidates(QStringList candidates) {
+    m_candidates = std::move(candidates);
+}
+
+void TFormAtivaSMS::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    searchPorts();
+}
+
+// Every showing adds the ports found since, once each; the active port stays listed even
+// though the search cannot open it while the modem holds it.
+void TFormAtivaSMS::searchPorts() {
+    QStringList found =
+        AcharPortasSeriais(m_candidates.isEmpty() ? defaultSerialCandidates() : m_candidates);
+    if (m_modem->Ativo())
+        found.prepend(m_modem->Porta());
+    for (const QString& port : found)
+        if (m_ports->findText(port) < 0)
+            m_ports->addItem(port);
+    if (m_ports->count() == 0)
+        m_status->setText(QStringLiteral(
+            "Nenhuma porta serial foi encontrada. Ligue o modem ou digite o caminho da porta."));
+}
+
+void TFormAtivaSMS::ativarClicked() {
+    if (m_modem->busy())
+        return;
+    m_modem->setPorta(m_ports->currentText().trimmed());
+    m_modem->setBaud(GsmModem::kBaud);
+    m_ativar->setEnabled(false);
+    m_status->setText(QStringLiteral("Ativando o modem na porta %1…").arg(m_modem->Porta()));
+    m_modem->Ativar(this, [this](const ModemOutcome& outcome) { activationEnded(outcome); });
+}
+
+void TFormAtivaSMS::activationEnded(const ModemOutcome& outcome) {
+    m_ativar->setEnabled(true);
+    if (!outcome.ok()) {
+        m_status->setText(QStringLiteral("O modem não foi ativado."));
+        const auto fail = [&outcome] { throw ModemError{outcome.error}; };
+        if (m_run)
+            m_run(QStringLiteral("ativar o modem"), fail);
+        else
+            m_dialogs.error(outcome.error);
+        return;
+    }
+    m_status->setText(QStringLiteral("Modem ativo na porta %1.").arg(m_modem->Porta()));
+    m_dialogs.information(QStringLiteral("Modem ativo com sucesso"));
+    emit activated();
+    close();
 }
 
 } // namespace tulipax

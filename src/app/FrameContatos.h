@@ -1,14 +1,117 @@
 #pragma once
 
 #include "app/PageFrame.h"
+#include "contacts/ContactListing.h"
+#include "platform/ActionRunner.h"
+#include "platform/PlatformServices.h"
+
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTableWidget;
 
 namespace tulipax {
 
-// The contacts and groups of the connected account page; its controls arrive with that feature.
-class FrameContatos final : public PageFrame {
+class ContactsEngine;
+class TChatList;
+class TClassAllGroupContacts;
+class TRetornoAllContacts;
+class TRetornoAllGroupAdmins;
+class TRetornoAllGroups;
+
+// The "Contatos" page: pulls the conversations, saved contacts, groups and one group's
+// members and administrators out of the connected account and hands them to the
+// spreadsheet application. Requests go out through the engine; the answers arrive later as
+// the engine's events, which the main window passes to the handlers below. A listing
+// button reads "Aguarde..." from its request until its answer.
+class TFrame4 final : public PageFrame {
     Q_OBJECT
 public:
-    explicit FrameContatos(QWidget* parent = nullptr);
+    static constexpr int kGridRows = 10000;
+
+    // `engine` may be null (no WhatsApp session in this program); nothing is owned. An
+    // empty `exportFolder` means the user's documents folder, found when exporting.
+    TFrame4(ContactsEngine* engine, const PlatformServices& platform, ActionRunner run,
+            QString exportFolder = {}, QWidget* parent = nullptr);
+
+    QTableWidget* conversationsGrid() const { return m_chatsGrid; }
+    QTableWidget* contactsGrid() const { return m_contactsGrid; }
+    QPushButton* listChatsButton() const { return m_listChats; }
+    QPushButton* listContactsButton() const { return m_listContacts; }
+    QPushButton* exportChatsButton() const { return m_exportChats; }
+    QPushButton* exportContactsButton() const { return m_exportContacts; }
+    QListWidget* groupsList() const { return m_groups; }
+    QListWidget* adminsList() const { return m_admins; }
+    QListWidget* membersList() const { return m_members; }
+    QLabel* adminsCount() const { return m_adminsCount; }
+    QLabel* membersCount() const { return m_membersCount; }
+    QLabel* selectedGroup() const { return m_selectedGroup; }
+    QPushButton* listGroupsButton() const { return m_listGroups; }
+    QPushButton* exportGroupsButton() const { return m_exportGroups; }
+    QPushButton* saveMembersButton() const { return m_saveMembers; }
+    // The title chosen before the last list export.
+    QString exportTitle() const { return m_title; }
+
+public slots:
+    // The engine's answers; the objects live for the duration of the call only.
+    void OnGetChatList(tulipax::TChatList* Chats);
+    void OnGetAllContactList(tulipax::TRetornoAllContacts* AllContacts);
+    void OnGetAllGroupList(tulipax::TRetornoAllGroups* AllGroups);
+    void OnGetAllGroupContacts(tulipax::TClassAllGroupContacts* Contacts);
+    void OnGetAllGroupAdmins(tulipax::TRetornoAllGroupAdmins* AllGroups);
+
+private:
+    struct Listing;
+
+    void buildContactsTab(QWidget* tab);
+    void buildGroupsTab(QWidget* tab);
+    void connectActions();
+    void onClick(QPushButton* button, const QString& what, void (TFrame4::*action)());
+
+    Listing chatsListing() const;
+    Listing contactsListing() const;
+    void listChats();
+    void listContacts();
+    void requestListing(const Listing& listing);
+    void fillGrid(const Listing& listing, const QList<ListingRow>& rows);
+    void exportChats();
+    void exportContacts();
+    void exportGrid(const Listing& listing);
+    void listGroups();
+    void groupClicked(QListWidgetItem* item);
+    void saveMembers();
+    void exportGroups();
+    void exportList(QPushButton* button, const QListWidget& list, const QString& title);
+    // False (after saying so) when the program has no engine; the engine's own check
+    // reports a missing session itself.
+    bool hasEngine() const;
+    bool connectionChecked() const;
+    QString exportFolder() const;
+
+    ContactsEngine* m_engine;
+    PlatformServices m_platform;
+    ActionRunner m_run;
+    QString m_exportFolder;
+    QString m_title;
+
+    QTableWidget* m_chatsGrid{};
+    QTableWidget* m_contactsGrid{};
+    QPushButton* m_listChats{};
+    QPushButton* m_listContacts{};
+    QPushButton* m_exportChats{};
+    QPushButton* m_exportContacts{};
+    QListWidget* m_groups{};
+    QListWidget* m_admins{};
+    QListWidget* m_members{};
+    QLabel* m_adminsCount{};
+    QLabel* m_membersCount{};
+    QLabel* m_selectedGroup{};
+    QPushButton* m_listGroups{};
+    QPushButton* m_exportGroups{};
+    QPushButton* m_saveMembers{};
 };
 
 } // namespace tulipax

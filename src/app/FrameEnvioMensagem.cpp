@@ -1,17 +1,37 @@
 #include "app/FrameEnvioMensagem.h"
 
-#include "app/PendingFeature.h"
+#include "campaigns/TemplateStore.h"
+#include "campaigns/widgets/CampaignNoticeWindow.h"
+#include "campaigns/widgets/ContactsCampaignTab.h"
+#include "campaigns/widgets/GroupCampaignTab.h"
+
+#include <QLayout>
 #include <QTabWidget>
 
 namespace tulipax {
 
-FrameEnvioMensagem::FrameEnvioMensagem(QWidget* parent)
-    : PageFrame{QStringLiteral("Envio de mensagens"), parent} {
-    const QTabWidget* tabs =
-        addTabs(QString::fromUtf8("Envio de mensagens ;Envio de mensagens em Grupos")
-                    .split(QLatin1Char(';')));
-    for (int index = 0; index < tabs->count(); ++index)
-        addNote(kPending, tabs->widget(index));
+FrameEnvioMensagem::FrameEnvioMensagem(Database& db, const PlatformServices& platform,
+                                       ActionRunner run, CampaignStarter& starter,
+                                       std::function<SessionState()> session, QWidget* parent)
+    : PageFrame{QStringLiteral("Envio de mensagens"), parent}
+    , m_templates{std::make_unique<TemplateStore>(db)} {
+    const QTabWidget* tabs = addTabs(
+        {QStringLiteral("Envio de mensagens "), QStringLiteral("Envio de mensagens em Grupos")});
+    const ComposerServices services{*platform.dialogs, run, starter, std::move(session)};
+    QWidget* contactsPage = tabs->widget(0);
+    QWidget* groupsPage = tabs->widget(1);
+    m_contacts = new ContactsCampaignTab{
+        services, {*m_templates, *platform.dialogs, *platform.clock, run}, contactsPage};
+    m_groups = new GroupCampaignTab{*m_contacts, services, groupsPage};
+    contactsPage->layout()->setContentsMargins(0, 0, 0, 0);
+    contactsPage->layout()->addWidget(m_contacts);
+    groupsPage->layout()->setContentsMargins(0, 0, 0, 0);
+    groupsPage->layout()->addWidget(m_groups);
+    m_notice = new CampaignNoticeWindow{this};
+    connect(m_contacts, &ContactsCampaignTab::replyButtonRequested, this,
+            &FrameEnvioMensagem::replyButtonRequested);
 }
+
+FrameEnvioMensagem::~FrameEnvioMensagem() = default;
 
 } // namespace tulipax

@@ -1,14 +1,47 @@
 #pragma once
 
 #include "app/PageFrame.h"
+#include "campaigns/widgets/ComposerTab.h"
+#include "platform/ActionRunner.h"
+#include "platform/PlatformServices.h"
+
+#include <functional>
+#include <memory>
 
 namespace tulipax {
 
-// The campaign composer: numbers and groups page; its controls arrive with that feature.
+class CampaignNoticeWindow;
+class ContactsCampaignTab;
+class Database;
+class GroupCampaignTab;
+class TemplateStore;
+
+// The campaign composer page: a campaign to phone numbers and one to groups, each on its
+// tab, started and stopped through the window's campaign starter. The failed-recipient
+// notice lives here so that both tabs' campaigns show the same window.
 class FrameEnvioMensagem final : public PageFrame {
     Q_OBJECT
 public:
-    explicit FrameEnvioMensagem(QWidget* parent = nullptr);
+    // `db`, the platform's seams and `starter` must outlive the page; `session` tells a
+    // starting campaign the phone kind and whether the window is offline.
+    FrameEnvioMensagem(Database& db, const PlatformServices& platform, ActionRunner run,
+                       CampaignStarter& starter, std::function<SessionState()> session,
+                       QWidget* parent = nullptr);
+    ~FrameEnvioMensagem() override;
+
+    ContactsCampaignTab* contactsTab() const { return m_contacts; }
+    GroupCampaignTab* groupsTab() const { return m_groups; }
+    CampaignNoticeWindow* notice() const { return m_notice; }
+
+signals:
+    // "Resposta" was chosen and the user wants to create the button's chatbot reply now.
+    void replyButtonRequested();
+
+private:
+    std::unique_ptr<TemplateStore> m_templates;
+    ContactsCampaignTab* m_contacts{};
+    GroupCampaignTab* m_groups{};
+    CampaignNoticeWindow* m_notice{};
 };
 
 } // namespace tulipax

@@ -1,26 +1,51 @@
 #include "app/FrameInicio.h"
 
-#include <QLabel>
+#include "platform/Clock.h"
+
 #include <QVBoxLayout>
 
 namespace tulipax {
 
-FrameInicio::FrameInicio(QWidget* parent)
+TFrame5::TFrame5(Clock& clock, QUrl blogAddress, QWidget* parent)
     : PageFrame{QStringLiteral("Início"), parent}
-    , m_address{new QLabel{this}} {
-    m_address->setObjectName(QStringLiteral("pageNote"));
-    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    body()->addWidget(m_address);
-    body()->addStretch(1);
+    , m_blog{std::move(blogAddress)}
+    , m_createTimer{clock.createTimer(this)} {
+    m_createTimer->setInterval(kCreateRetryMsecs);
+    connect(m_createTimer, &Timer::timeout, this, &TFrame5::tryCreateBrowser);
+    m_createTimer->start();
 }
 
-void FrameInicio::load(const QUrl& address) {
+void TFrame5::setBrowserFactory(StartPageBrowserFactory factory) {
+    m_factory = std::move(factory);
+}
+
+void TFrame5::load(const QUrl& address) {
     m_url = address;
-    m_address->setText(QStringLiteral("Endereço: ") + address.toDisplayString());
+    if (m_browser)
+        m_browser->load(address);
 }
 
-QUrl FrameInicio::currentUrl() const {
+QUrl TFrame5::currentUrl() const {
     return m_url;
+}
+
+// The timer stays off while one attempt runs and is switched on again only when the
+// browser could not be made.
+void TFrame5::tryCreateBrowser() {
+    m_createTimer->stop();
+    if (m_browser)
+        return;
+    m_browser = m_factory ? m_factory(this) : nullptr;
+    if (!m_browser) {
+        m_createTimer->start();
+        return;
+    }
+    browserCreated();
+}
+
+void TFrame5::browserCreated() {
+    body()->addWidget(m_browser, 1);
+    load(m_blog);
 }
 
 } // namespace tulipax

@@ -1,12 +1,59 @@
 #include "app/FrameRelatorios.h"
 
-#include "app/PendingFeature.h"
+#include "platform/Dialogs.h"
+#include "platform/PlatformServices.h"
+#include "reports/ReportData.h"
+#include "reports/widgets/ReportDialog.h"
+#include "spreadsheet/SpreadsheetExporter.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tulipax {
 
-FrameRelatorios::FrameRelatorios(QWidget* parent)
-    : PageFrame{QStringLiteral("Relatórios"), parent} {
-    addNote(kPending);
+TFrame2::TFrame2(Database& db, const PlatformServices& platform, ActionRunner run, QWidget* parent)
+    : PageFrame{QStringLiteral("Relatórios"), parent}
+    , m_data{std::make_unique<ReportData>(db)}
+    , m_runDialog{[](QDialog& dialog) { dialog.exec(); }} {
+    const ReportServices services{*m_data,           *platform.dialogs,
+                                  *platform.desktop, *platform.clock,
+                                  std::move(run),    SpreadsheetExporter::defaultFolder()};
+    m_periodDialog = new TfrmAtPeriodo{services, this};
+    m_ratingsDialog = new TfrmNotasAtendimento{services, this};
+    m_period = addEntry(QStringLiteral("Atendimentos por Período"));
+    m_newsletter = addEntry(QStringLiteral("Newsletter"));
+    m_ratings = addEntry(QStringLiteral("Notas atendimento "));
+    body()->addStretch(1);
+    connect(m_period, &QPushButton::clicked, this, [this] { m_runDialog(*m_periodDialog); });
+    connect(m_newsletter, &QPushButton::clicked, this, [dialogs = platform.dialogs] {
+        dialogs->message(QStringLiteral("Recurso em desenvolvimento"));
+    });
+    connect(m_ratings, &QPushButton::clicked, this, [this] { m_runDialog(*m_ratingsDialog); });
+}
+
+TFrame2::~TFrame2() = default;
+
+void TFrame2::setDialogRunner(DialogRunner runner) {
+    m_runDialog = std::move(runner);
+}
+
+QPushButton* TFrame2::addEntry(const QString& caption) {
+    auto* entry = new QWidget{this};
+    auto* column = new QVBoxLayout{entry};
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(6);
+    auto* label = new QLabel{caption, entry};
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPixelSize(15);
+    label->setFont(font);
+    auto* button = new QPushButton{QStringLiteral("Abrir"), entry};
+    button->setMinimumWidth(140);
+    column->addWidget(label);
+    column->addWidget(button, 0, Qt::AlignLeft);
+    body()->addWidget(entry);
+    return button;
 }
 
 } // namespace tulipax

@@ -1,14 +1,54 @@
 #pragma once
 
 #include "app/PageFrame.h"
+#include "platform/ActionRunner.h"
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QPushButton;
 
 namespace tulipax {
 
-// The attendance and rating reports page; its controls arrive with that feature.
-class FrameRelatorios final : public PageFrame {
+class Database;
+class ReportData;
+class TfrmAtPeriodo;
+class TfrmNotasAtendimento;
+struct PlatformServices;
+
+// The reports page: the attendance report per period, the newsletter (not available yet)
+// and the ratings report, each a caption with a button under it. The two report dialogs are
+// made once with the page and shown modally on demand.
+class TFrame2 final : public PageFrame {
     Q_OBJECT
 public:
-    explicit FrameRelatorios(QWidget* parent = nullptr);
+    // Runs a dialog to its end; tests replace it to drive the dialog instead of blocking.
+    using DialogRunner = std::function<void(QDialog&)>;
+
+    // Keeps references to `db` and to what `platform` points at; all must outlive the page.
+    TFrame2(Database& db, const PlatformServices& platform, ActionRunner run,
+            QWidget* parent = nullptr);
+    ~TFrame2() override;
+
+    void setDialogRunner(DialogRunner runner);
+
+    QPushButton* periodButton() const { return m_period; }
+    QPushButton* newsletterButton() const { return m_newsletter; }
+    QPushButton* ratingsButton() const { return m_ratings; }
+    TfrmAtPeriodo* frmAtPeriodo() const { return m_periodDialog; }
+    TfrmNotasAtendimento* frmNotasAtendimento() const { return m_ratingsDialog; }
+
+private:
+    QPushButton* addEntry(const QString& caption);
+
+    std::unique_ptr<ReportData> m_data;
+    DialogRunner m_runDialog;
+    TfrmAtPeriodo* m_periodDialog{};
+    TfrmNotasAtendimento* m_ratingsDialog{};
+    QPushButton* m_period{};
+    QPushButton* m_newsletter{};
+    QPushButton* m_ratings{};
 };
 
 } // namespace tulipax

@@ -1,26 +1,93 @@
 #pragma once
 
 #include "app/PageFrame.h"
+#include "platform/ActionRunner.h"
+#include "spreadsheet/SpreadsheetGrid.h"
+
+#include <QStringList>
 
 #include <array>
 
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
 
 namespace tulipax {
 
-// The SMS campaign page. The character counter (Label2) and the status lines (Label3 to
-// Label6) are reset by the main window each time the page is opened.
-class FrameSMS final : public PageFrame {
+class Dialogs;
+class SmsCampaign;
+class SmsSender;
+struct ModemOutcome;
+struct PlatformServices;
+
+// The SMS campaign page ("Envio SMS"): the message with its character counter (Label2),
+// the personalisation tags, the list of numbers imported from a spreadsheet (its first row
+// is the header and is never sent) and the campaign with its progress line (Label3 to
+// Label6). The modem window owns the modem; the page only hands it the messages.
+class TFrame9 final : public PageFrame {
     Q_OBJECT
 public:
-    explicit FrameSMS(QWidget* parent = nullptr);
+    // Nothing passed in is owned; `run` is the window's action boundary.
+    TFrame9(SmsSender& modem, const PlatformServices& platform, ActionRunner run,
+            QWidget* parent = nullptr);
+    ~TFrame9() override;
 
     QLabel* Label2() const { return m_counter; }
-    // Label3 to Label6, in order.
+    // Label3 to Label6, in order: "Enviando", n, "de", total.
     const std::array<QLabel*, 4>& statusLabels() const { return m_status; }
+    QPlainTextEdit* Memo1() const { return m_message; }
+    QLineEdit* Edit1() const { return m_tagName; }
+    QTableWidget* tagGrid() const { return m_tagGrid; }
+    QTableWidget* StringGrid1() const { return m_numberGrid; }
+    QPushButton* adicionarTag() const { return m_addTag; }
+    QPushButton* removerTag() const { return m_removeTag; }
+    QPushButton* importarLista() const { return m_import; }
+    QPushButton* enviar() const { return m_send; }
+    QPushButton* limpar() const { return m_clear; }
+
+    QStringList tags() const;
+    // The number list: row 0 is the header, column 0 the number, column 7 the message.
+    const SpreadsheetGrid& numbers() const { return m_numbers; }
+    bool sending() const;
 
 private:
+    QWidget* buildMessageColumn();
+    QWidget* buildButtonRow();
+    void connectControls();
+
+    void addTag();
+    void removeCurrentTag();
+    void importList();
+    void sendAll();
+    void clearAll();
+    void refuseLineBreak();
+
+    void rowStarted(int row, int index, int total);
+    void rowFinished(int row, const ModemOutcome& outcome);
+    void campaignFinished(int sent, int failed);
+    bool hasNumbers() const;
+    void setSending(bool sending);
+    void emptyDataRows();
+    void showNumbers();
+    void markRow(int row, const ModemOutcome& outcome);
+
+    Dialogs& m_dialogs;
+    ActionRunner m_run;
+    SmsCampaign* m_campaign{};
+    SpreadsheetGrid m_numbers;
+
+    QPlainTextEdit* m_message{};
     QLabel* m_counter{};
+    QLineEdit* m_tagName{};
+    QPushButton* m_addTag{};
+    QPushButton* m_removeTag{};
+    QTableWidget* m_tagGrid{};
+    QTableWidget* m_numberGrid{};
+    QPushButton* m_import{};
+    QPushButton* m_send{};
+    QPushButton* m_clear{};
     std::array<QLabel*, 4> m_status{};
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "attendance/AttendanceEngine.h"
+#include "campaigns/CampaignEngine.h"
 #include "chatbot/ChatbotEngine.h"
+#include "contacts/ContactsEngine.h"
 #include "engine/protocol/ResponseModel.h"
 
 #include <QObject>
@@ -14,11 +16,19 @@ namespace tulipax {
 // thin adapter over it) implements the calls and raises the signals. The window also runs
 // without an engine: the connection poll then finds nothing and the login entry explains
 // that the engine is not available. The chatbot the window owns sends through the same
-// boundary (ChatbotEngine), and so does the attendance queue (AttendanceEngine).
-class MainWindowEngine : public QObject, public ChatbotEngine, public AttendanceEngine {
+// boundary (ChatbotEngine), and so do the attendance queue (AttendanceEngine), the contacts
+// page (ContactsEngine) and the campaign workers (CampaignEngine).
+class MainWindowEngine : public QObject,
+                         public ChatbotEngine,
+                         public AttendanceEngine,
+                         public ContactsEngine,
+                         public CampaignEngine {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit MainWindowEngine(QObject* parent = nullptr);
+
+    // Counts this boundary's own error events as they are raised.
+    EngineErrorTally errorEvents() const override;
 
     virtual bool TestConnect() = 0;
     // A session is on its way (browser starting, login page, script injection) but not
@@ -54,6 +64,12 @@ signals:
     // the duration of the signal only.
     void OnGetUnReadMessages(tulipax::TChatList* chats);
     void OnGetIncomingiCall(tulipax::TIncomingiCall* call);
+    // The answers to the contacts page's listings, alive for the duration of the signal.
+    void OnGetChatList(tulipax::TChatList* Chats);
+    void OnGetAllContactList(tulipax::TRetornoAllContacts* AllContacts);
+    void OnGetAllGroupList(tulipax::TRetornoAllGroups* AllGroups);
+    void OnGetAllGroupContacts(tulipax::TClassAllGroupContacts* Contacts);
+    void OnGetAllGroupAdmins(tulipax::TRetornoAllGroupAdmins* AllGroups);
     void OnGetMyNumber();
     // The phone ended the session.
     void OnDisconnectedBrute();
@@ -65,6 +81,9 @@ signals:
     void OnErroAndWarning(const QString& error, const QString& info);
     // The engine is ending the program: the window goes out of sight meanwhile.
     void hideRequested();
+
+private:
+    EngineErrorTally m_errorEvents;
 };
 
 } // namespace tulipax

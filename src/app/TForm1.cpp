@@ -13,13 +13,17 @@
 #include "app/MainWindowEngine.h"
 #include "app/NavigationIcons.h"
 #include "app/ScriptDate.h"
+#include "app/WindowCampaigns.h"
 #include "app/WindowStyle.h"
 #include "app/settings/TFrame1.h"
 #include "attendance/widgets/TForm10.h"
+#include "campaigns/CampaignLauncher.h"
+#include "campaigns/widgets/CampaignNoticeWindow.h"
 #include "chatbot/Chatbot.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ConversationFlow.h"
 #include "chatbot/KeywordEngine.h"
+#include "chatbot/editor/ChatbotEditorPanel.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "platform/Clock.h"
@@ -145,7 +149,8 @@ PageFrame* TForm1::currentPage() const {
 void TForm1::createSideWindows(SideWindows given) {
     m_side = given;
     if (!m_side.modem)
-        m_side.modem = new FormAtivaSMS{this};
+        m_side.modem = new TFormAtivaSMS{*m_platform.clock, *m_platform.dialogs, this};
+    m_side.modem->setActionRunner(m_guard.runner());
     if (!m_side.attendance)
         m_side.attendance = new TForm10{
             m_db, m_engine, *m_platform.clock, *m_platform.dialogs, m_guard.runner(), this};
@@ -310,12 +315,25 @@ void TForm1::fillNavigation(CategoryButtons* list, const NavigationItem* items, 
 QWidget* TForm1::buildContent() {
     m_stack = new QStackedWidget{this};
     m_stack->setObjectName(QStringLiteral("content"));
-    m_start = new FrameInicio{m_stack};
-    m_composer = new FrameEnvioMensagem{m_stack};
+    m_start = new TFrame5{*m_platform.clock, QUrl{m_endpoints.blogUrl}, m_stack};
+    m_campaignStarter = std::make_unique<WindowCampaigns>(
+        *m_platform.dialogs, [this]() -> std::unique_ptr<CampaignLauncher> {
+            if (!m_engine)
+                return nullptr;
+            return std::make_unique<CampaignLauncher>(m_db, *m_engine, *m_platform.clock,
+                                                      *m_platform.random, *m_platform.dialogs,
+                                                      *m_composer->notice(), *this);
+        });
+    const auto session = [this] {
+        return SessionState{m_tipoAparelho == QStringLiteral("iPhone"),
+                            label(7)->text() == kOffline};
+    };
+    m_composer = new FrameEnvioMensagem{m_db,    m_platform, m_guard.runner(), *m_campaignStarter,
+                                        session, m_stack};
     m_chatbotEditor = new TFrame10{m_shellSettings, m_guard, m_db, m_platform, m_stack};
-    m_contacts = new FrameContatos{m_stack};
-    m_reports = new FrameRelatorios{m_stack};
-    m_sms = new FrameSMS{m_stack};
+    m_contacts = new TFrame4{m_engine, m_platform, m_guard.runner(), {}, m_stack};
+    m_reports = new TFrame2{m_db, m_platform, m_guard.runner(), m_stack};
+    m_sms = new TFrame9{m_side.modem->modem(), m_platform, m_guard.runner(), m_stack};
     m_settings =
         new TFrame1{m_db, m_shellSettings, *m_repair, m_guard, *m_platform.dialogs, m_stack};
     for (PageFrame* page : pages())
@@ -329,8 +347,11 @@ void TForm1::connectPages() {
     connect(m_settings, &TFrame1::chatbotSwitchRequested, this,
             [this](bool on) { m_chatbotEditor->CheckBox1()->setChecked(on); });
     connect(m_settings, &TFrame1::botModeChanged, label(11), &QLabel::setText);
+    connect(m_composer, &FrameEnvioMensagem::replyButtonRequested, this,
+            &TForm1::createChatbotReply);
     // Timers read their settings only at start: the user starts the program again.
     connect(m_settings, &TFrame1::programEndRequested, this, [this] { m_endProcesses(0); });
+    connect(m_side.modem, &TFormAtivaSMS::activated, this, &TForm1::showSmsPage);
 }
 
 // The engine's events reach the window through the same boundary as its calls.
@@ -346,6 +367,11 @@ void TForm1::connectEngine() {
     connect(m_engine, &E::hideRequested, this, &QWidget::hide);
     connect(m_engine, &E::OnGetUnReadMessages, this, &TForm1::OnGetUnReadMessages);
     connect(m_engine, &E::OnGetIncomingiCall, this, &TForm1::OnGetIncomingiCall);
+    connect(m_engine, &E::OnGetChatList, m_contacts, &TFrame4::OnGetChatList);
+    connect(m_engine, &E::OnGetAllContactList, m_contacts, &TFrame4::OnGetAllContactList);
+    connect(m_engine, &E::OnGetAllGroupList, m_contacts, &TFrame4::OnGetAllGroupList);
+    connect(m_engine, &E::OnGetAllGroupContacts, m_contacts, &TFrame4::OnGetAllGroupContacts);
+    connect(m_engine, &E::OnGetAllGroupAdmins, m_contacts, &TFrame4::OnGetAllGroupAdmins);
 }
 
 void TForm1::createTimers() {
@@ -446,6 +472,7 @@ void TForm1::createConversationManager(int inactivityMsecs) {
     m_chatbot->intake().setEditorTicked(
         [this] { return m_chatbotEditor->CheckBox1()->isChecked(); });
     m_chatbot->keywords().setOnAlertClicked(alertClick());
+    m_side.attendance->setNumberedReplies(&m_chatbot->numberedReplies());
 }
 
 QString TForm1::dataFile(const char* name) const {
@@ -511,6 +538,21 @@ void TForm1::abrirChatBot() {
                               : QStringLiteral("ChatBot Ativo"));
 }
 
+// The reply buttons of a campaign are answered by the chatbot in its standard mode.
+void TForm1::createChatbotReply() {
+    const bool ready = m_guard.run(QStringLiteral("preparar a resposta do botão"), [this] {
+        m_repair->avaliacaoChatbot();
+        abrirChatBot();
+        m_shellSettings.setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+        label(11)->setText(QStringLiteral("BOT padrão"));
+        // The setting is already written; the box's own handler would write it again.
+        const QSignalBlocker quiet{m_settings->CheckBox8()};
+        m_settings->CheckBox8()->setChecked(false);
+    });
+    if (ready)
+        m_chatbotEditor->editor()->adicionar()->click();
+}
+
 void TForm1::abrirAgenda() {
     m_platform.dialogs->message(QStringLiteral("Função em desenvolvimento"));
 }
@@ -542,6 +584,11 @@ void TForm1::showSideWindow(QWidget* window) {
 
 void TForm1::abrirSMS() {
     showSideWindow(m_side.modem);
+    showSmsPage();
+}
+
+// The SMS page as it is opened and after a modem is activated: counter reset, no progress.
+void TForm1::showSmsPage() {
     showPage(m_sms);
     mark(QStringLiteral("SMS"));
     m_sms->Label2()->setText(QStringLiteral("Caracteres restantes 144"));

@@ -20,25 +20,26 @@ class QStackedWidget;
 
 namespace tulipax {
 
+class CampaignStarter;
 class CategoryButtons;
 class Chatbot;
 class ClickableLabel;
 class Database;
-class FormAtivaSMS;
-class FrameContatos;
 class FrameEnvioMensagem;
-class FrameInicio;
-class FrameRelatorios;
-class FrameSMS;
 class MainWindowEngine;
 class PageFrame;
 class SelfRepair;
 class TBotConversa;
 class TBotManager;
 class TChatList;
+class TFrame4;
 class TForm10;
+class TFormAtivaSMS;
 class TFrame10;
+class TFrame2;
+class TFrame5;
 class TFrame1;
+class TFrame9;
 class TIncomingiCall;
 class Timer;
 
@@ -51,7 +52,7 @@ struct ConversationManagerSettings {
 
 // The windows that live beside the main window, created before it at start.
 struct SideWindows {
-    FormAtivaSMS* modem{};
+    TFormAtivaSMS* modem{};
     TForm10* attendance{};
 };
 
@@ -97,14 +98,14 @@ public:
     CategoryButtons* CategoryButtons2() const { return m_bottomNavigation; }
     QList<PageFrame*> pages() const;
     PageFrame* currentPage() const;
-    FrameInicio* Frame51() const { return m_start; }
+    TFrame5* Frame51() const { return m_start; }
     FrameEnvioMensagem* FrameMensagem1() const { return m_composer; }
     TFrame10* Frame101() const { return m_chatbotEditor; }
-    FrameContatos* Frame41() const { return m_contacts; }
-    FrameRelatorios* Frame21() const { return m_reports; }
-    FrameSMS* Frame91() const { return m_sms; }
+    TFrame4* Frame41() const { return m_contacts; }
+    TFrame2* Frame21() const { return m_reports; }
+    TFrame9* Frame91() const { return m_sms; }
     TFrame1* Frame11() const { return m_settings; }
-    FormAtivaSMS* modemWindow() const { return m_side.modem; }
+    TFormAtivaSMS* modemWindow() const { return m_side.modem; }
     TForm10* attendanceList() const { return m_side.attendance; }
     Timer* Timer1() const { return m_clockTimer; }
     Timer* Timer2() const { return m_pollTimer; }
@@ -159,10 +160,14 @@ private:
     void abrirInicio();
     void abrirEnvioWhatsApp();
     void abrirChatBot();
+    // A campaign's reply button needs its chatbot reply: the chatbot page in its standard
+    // mode, with the add-entry dialog open.
+    void createChatbotReply();
     void abrirAgenda();
     void abrirContatos();
     void abrirRelatorios();
     void abrirSMS();
+    void showSmsPage();
     void abrirSolicitacoes();
     void abrirTreinamento();
     void solicitarSuporte();
@@ -200,12 +205,13 @@ private:
     CategoryButtons* m_navigation{};
     CategoryButtons* m_bottomNavigation{};
     QStackedWidget* m_stack{};
-    FrameInicio* m_start{};
+    TFrame5* m_start{};
     FrameEnvioMensagem* m_composer{};
+    std::unique_ptr<CampaignStarter> m_campaignStarter;
     TFrame10* m_chatbotEditor{};
-    FrameContatos* m_contacts{};
-    FrameRelatorios* m_reports{};
-    FrameSMS* m_sms{};
+    TFrame4* m_contacts{};
+    TFrame2* m_reports{};
+    TFrame9* m_sms{};
     TFrame1* m_settings{};
     Timer* m_clockTimer{};
     Timer* m_pollTimer{};

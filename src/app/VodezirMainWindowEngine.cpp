@@ -25,6 +25,12 @@ void VodezirMainWindowEngine::connectEvents() {
     connect(&m_engine, &Vodezir::OnErroAndWarning, this, &MainWindowEngine::OnErroAndWarning);
     connect(&m_engine, &Vodezir::OnGetUnReadMessages, this, &MainWindowEngine::OnGetUnReadMessages);
     connect(&m_engine, &Vodezir::OnGetIncomingiCall, this, &MainWindowEngine::OnGetIncomingiCall);
+    connect(&m_engine, &Vodezir::OnGetChatList, this, &MainWindowEngine::OnGetChatList);
+    connect(&m_engine, &Vodezir::OnGetAllContactList, this, &MainWindowEngine::OnGetAllContactList);
+    connect(&m_engine, &Vodezir::OnGetAllGroupList, this, &MainWindowEngine::OnGetAllGroupList);
+    connect(&m_engine, &Vodezir::OnGetAllGroupContacts, this,
+            &MainWindowEngine::OnGetAllGroupContacts);
+    connect(&m_engine, &Vodezir::OnGetAllGroupAdmins, this, &MainWindowEngine::OnGetAllGroupAdmins);
     connect(&m_engine, &Vodezir::OnGetBatteryLevel, this,
             [this] { emit OnGetBatteryLevel(m_engine.BatteryLevel()); });
     connect(&m_engine, &Vodezir::OnWPPMonitorCrash, this,
@@ -181,6 +187,32 @@ void VodezirMainWindowEngine::setKeepAlive(bool Ativo) {
 
 void VodezirMainWindowEngine::rejectCall(const QString& id) {
     guarded([&] { m_engine.commands().rejectCall(id); });
+}
+
+void VodezirMainWindowEngine::Send(const QString& PNumberPhone, const QString& PMessage,
+                                   const QString& PEtapa) {
+    guarded([&] { m_engine.commands().Send(PNumberPhone, PMessage, PEtapa); });
+}
+
+void VodezirMainWindowEngine::SendFile(const QString& PNumberPhone, const QString& PFileName,
+                                       const QString& PMessage) {
+    guarded([&] { m_engine.commands().SendFile(PNumberPhone, PFileName, PMessage); });
+}
+
+void VodezirMainWindowEngine::GetAllChats() {
+    guarded([&] { m_engine.commands().GetAllChats(); });
+}
+
+void VodezirMainWindowEngine::GetAllContacts() {
+    guarded([&] { m_engine.commands().GetAllContacts(); });
+}
+
+void VodezirMainWindowEngine::GetAllGroups() {
+    guarded([&] { m_engine.commands().GetAllGroups(); });
+}
+
+void VodezirMainWindowEngine::listGroupContacts(const QString& PIDGroup) {
+    guarded([&] { m_engine.commands().listGroupContacts(PIDGroup); });
 }
 
 } // namespace tulipax

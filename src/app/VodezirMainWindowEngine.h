@@ -57,6 +57,17 @@ public:
     void setKeepAlive(bool Ativo) override;
     void rejectCall(const QString& id) override;
 
+    // CampaignEngine
+    void Send(const QString& PNumberPhone, const QString& PMessage, const QString& PEtapa) override;
+    void SendFile(const QString& PNumberPhone, const QString& PFileName,
+                  const QString& PMessage) override;
+
+    // ContactsEngine
+    void GetAllChats() override;
+    void GetAllContacts() override;
+    void GetAllGroups() override;
+    void listGroupContacts(const QString& PIDGroup) override;
+
 private:
     void connectEvents();
     void hideForShutDown() override;

@@ -1,8 +1,10 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
 #include "app/FormAtivaSMS.h"
+#include "app/FrameInicio.h"
 #include "app/StartupDatabase.h"
 #include "app/TForm1.h"
 #include "app/VodezirMainWindowEngine.h"
+#include "app/browser/WebStartPageBrowser.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "engine/Vodezir.h"
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     // Created once at start and shown on demand, before the main window as they always were.
     // The attendance queue is the window's own: it acts through the window's engine boundary
     // and its user-action guard.
-    const auto modem = std::make_unique<tulipax::FormAtivaSMS>();
+    const auto modem = std::make_unique<tulipax::TFormAtivaSMS>(clock, dialogs);
     // The window is destroyed before the engine, and the engine before the application.
     tulipax::Vodezir engine{platform};
     engine.setStartAddress(endpoints.whatsAppWebUrl);
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
     // After the window, which then hears of a failed automatic start.
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());
+    window->Frame51()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });
 

@@ -1,6 +1,7 @@
 #include "attendance/AttendanceDesk.h"
 
 #include "attendance/AttendanceEngine.h"
+#include "chatbot/NumberedReplies.h"
 #include "platform/Clock.h"
 
 #include <stdexcept>
@@ -17,6 +18,13 @@ const QString kRatingSections = QStringLiteral(
     R"(sections:[{ title: "Opções de avaliação", rows: [{ rowId: "idOtimo", title: "Ótimo", )"
     R"(description: ""},{ title: "Regular", description: "" },{ title: "Ruim", )"
     R"(description: "" },]}])");
+
+// The same list as data, for the numbered text.
+const QString kRatingDescription = QStringLiteral("Avalie nosso atendimento");
+const QList<ListSection> kRatingRows{{QStringLiteral("Opções de avaliação"),
+                                      {{QStringLiteral("idOtimo"), QStringLiteral("Ótimo"), {}},
+                                       {{}, QStringLiteral("Regular"), {}},
+                                       {{}, QStringLiteral("Ruim"), {}}}}};
 
 } // namespace
 
@@ -45,10 +53,13 @@ void AttendanceDesk::greet(const AttendanceRequest& request) {
         engine().setFormQrCodeShowing(true);
 }
 
+// Numbered, the rating rows go on from the closing buttons' numbers: both messages stay
+// answerable, and no number means two things.
 void AttendanceDesk::finish(const AttendanceRequest& request) {
-    sendClosingMessage(request.numeroTelefone);
+    const bool numbered = m_requests.numberedMenus();
+    const int ratingFrom = sendClosingMessage(request.numeroTelefone, numbered);
     m_clock.waitResponsive(kRatingPauseMsecs);
-    sendRatingList(request.numeroTelefone);
+    sendRatingList(request.numeroTelefone, numbered, ratingFrom);
     m_requests.close(request.codigo);
 }
 
@@ -72,18 +83,41 @@ void AttendanceDesk::sendPlain(const QString& phoneNumber, const QString& conten
     engine().SendTextMessageEx(phoneNumber, content, kPlainOptions, {});
 }
 
-void AttendanceDesk::sendClosingMessage(const QString& phoneNumber) {
+int AttendanceDesk::sendClosingMessage(const QString& phoneNumber, bool numbered) {
     const QStringList rotulos = m_requests.closingButtons();
     const QString content = m_requests.closingMessage();
-    if (rotulos.isEmpty())
-        return sendPlain(phoneNumber, content);
-    engine().SendTextMessageEx(phoneNumber, content, closingOptions(rotulos), kWithButtonsId);
+    if (rotulos.isEmpty()) {
+        sendPlain(phoneNumber, content);
+    } else if (numbered) {
+        sendNumbered(phoneNumber, numberedButtons(content, parseButtons(rotulos)), false);
+    } else {
+        engine().SendTextMessageEx(phoneNumber, content, closingOptions(rotulos), kWithButtonsId);
+    }
+    return 1 + static_cast<int>(numbered ? rotulos.size() : 0);
 }
 
-void AttendanceDesk::sendRatingList(const QString& phoneNumber) {
+void AttendanceDesk::sendRatingList(const QString& phoneNumber, bool numbered, int firstNumber) {
+    if (numbered) {
+        sendNumbered(phoneNumber, numberedList(kRatingDescription, kRatingRows, firstNumber),
+                     firstNumber > 1);
+        return;
+    }
     engine().SendListMessageEx(phoneNumber, QStringLiteral(R"(buttonText:"Opcoes")"),
                                QStringLiteral(R"(description:"Avalie nosso atendimento")"),
                                kRatingSections, kWithButtonsId);
+    if (m_numbered)
+        m_numbered->forget(phoneNumber);
+}
+
+void AttendanceDesk::sendNumbered(const QString& phoneNumber, const NumberedText& menu,
+                                  bool continues) {
+    sendPlain(phoneNumber, menu.text);
+    if (!m_numbered)
+        return;
+    if (continues)
+        m_numbered->extend(phoneNumber, menu.choices);
+    else
+        m_numbered->remember(phoneNumber, menu.choices);
 }
 
 } // namespace tulipax

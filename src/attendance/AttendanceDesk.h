@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attendance/AttendanceRequests.h"
+#include "chatbot/NumberedMenu.h"
 
 #include <QString>
 
@@ -8,6 +9,7 @@ namespace tulipax {
 
 class AttendanceEngine;
 class Clock;
+class NumberedReplies;
 
 // What the attendant's four actions send and store: greeting a customer, finishing with
 // the closing message and the rating list, closing for inactivity, closing without a word.
@@ -28,6 +30,10 @@ public:
     static QString inactivityMessage(const QString& nome);
     static QString closingOptions(const QStringList& rotulos);
 
+    // Where the options of a closing sent as numbered text are remembered, so the chatbot
+    // reads the customer's number as the button or rating chosen. Null: not remembered.
+    void setNumberedReplies(NumberedReplies* replies) { m_numbered = replies; }
+
     void greet(const AttendanceRequest& request);
     void finish(const AttendanceRequest& request);
     void closeForInactivity(const AttendanceRequest& request);
@@ -36,12 +42,15 @@ public:
 private:
     AttendanceEngine& engine();
     void sendPlain(const QString& phoneNumber, const QString& content);
-    void sendClosingMessage(const QString& phoneNumber);
-    void sendRatingList(const QString& phoneNumber);
+    // Returns the number the rating list's options start at.
+    int sendClosingMessage(const QString& phoneNumber, bool numbered);
+    void sendRatingList(const QString& phoneNumber, bool numbered, int firstNumber);
+    void sendNumbered(const QString& phoneNumber, const NumberedText& menu, bool continues);
 
     AttendanceRequests& m_requests;
     AttendanceEngine* m_engine;
     Clock& m_clock;
+    NumberedReplies* m_numbered{};
 };
 
 } // namespace tulipax

@@ -1,6 +1,7 @@
 #include "attendance/AttendanceRequests.h"
 
 #include "data/Database.h"
+#include "data/ShellSettings.h"
 
 namespace tulipax {
 namespace {
@@ -51,6 +52,10 @@ QStringList AttendanceRequests::closingButtons() {
     for (int row = 0; row < rows.count(); ++row)
         rotulos << rows.text(row, QStringLiteral("Rotulo"));
     return rotulos;
+}
+
+bool AttendanceRequests::numberedMenus() {
+    return ShellSettings{m_db}.numberedMenus();
 }
 
 } // namespace tulipax

@@ -29,6 +29,8 @@ public:
     QString closingMessage();
     // The stored button literals, in row order.
     QStringList closingButtons();
+    // The setting "Botoes" asks for menus as numbered text; the row is added when missing.
+    bool numberedMenus();
 
 private:
     Database& m_db;

@@ -1,9 +1,11 @@
 #include "chatbot/Chatbot.h"
 
+#include "chatbot/ButtonMenuSender.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/ConversationFlow.h"
 #include "chatbot/KeywordEngine.h"
+#include "chatbot/NumberedReplies.h"
 #include "chatbot/TBotManager.h"
 #include "platform/PlatformServices.h"
 
@@ -15,12 +17,15 @@ Chatbot::Chatbot(ChatbotEngine& engine, Database& db, const PlatformServices& pl
                  const ChatbotSettings& settings, QObject* parent)
     : QObject{parent}
     , m_store{std::make_unique<ChatbotStore>(db)}
-    , m_keywords{std::make_unique<KeywordEngine>(engine, *m_store, *platform.clock,
+    , m_numbered{std::make_unique<NumberedReplies>()}
+    , m_menus{std::make_unique<ButtonMenuSender>(engine, *m_store, *m_numbered)}
+    , m_keywords{std::make_unique<KeywordEngine>(engine, *m_store, *m_menus, *platform.clock,
                                                  *platform.desktop, settings.soundFile)}
-    , m_flow{std::make_unique<ConversationFlow>(engine, *m_store, *m_keywords, *platform.clock)}
+    , m_flow{std::make_unique<ConversationFlow>(engine, *m_store, *m_menus, *m_keywords,
+                                                *platform.clock)}
     , m_gestor{new TBotManager{*platform.clock, this}}
     , m_intake{std::make_unique<ChatbotIntake>(engine, *m_store, *m_gestor, *m_keywords,
-                                               *platform.clock)} {
+                                               *m_numbered, *platform.clock)} {
     m_keywords->setTipoAparelho(settings.phoneType);
     m_gestor->setSenhaADM(settings.adminPassPhrase);
     m_gestor->setSimutaneios(settings.simultaneous);

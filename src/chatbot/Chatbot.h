@@ -7,12 +7,14 @@
 
 namespace tulipax {
 
+class ButtonMenuSender;
 class ChatbotEngine;
 class ChatbotIntake;
 class ChatbotStore;
 class ConversationFlow;
 class Database;
 class KeywordEngine;
+class NumberedReplies;
 class TBotManager;
 struct PlatformServices;
 
@@ -40,9 +42,14 @@ public:
     ConversationFlow& flow() const { return *m_flow; }
     ChatbotIntake& intake() const { return *m_intake; }
     ChatbotStore& store() const { return *m_store; }
+    // The numbered menus sent to each chat; the attendance queue's rating list joins them,
+    // as its answers come in through this chatbot.
+    NumberedReplies& numberedReplies() const { return *m_numbered; }
 
 private:
     std::unique_ptr<ChatbotStore> m_store;
+    std::unique_ptr<NumberedReplies> m_numbered;
+    std::unique_ptr<ButtonMenuSender> m_menus;
     std::unique_ptr<KeywordEngine> m_keywords;
     std::unique_ptr<ConversationFlow> m_flow;
     TBotManager* m_gestor{};

@@ -4,6 +4,7 @@
 #include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/KeywordEngine.h"
+#include "chatbot/NumberedReplies.h"
 #include "chatbot/TBotManager.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
@@ -36,11 +37,12 @@ std::unique_ptr<TMessagesClass> copyOf(const TMessagesClass& message) {
 } // namespace
 
 ChatbotIntake::ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotManager& manager,
-                             KeywordEngine& keywords, Clock& clock)
+                             KeywordEngine& keywords, const NumberedReplies& numbered, Clock& clock)
     : m_engine{engine}
     , m_store{store}
     , m_manager{manager}
     , m_keywords{keywords}
+    , m_numbered{numbered}
     , m_clock{clock} {}
 
 ChatbotIntake::~ChatbotIntake() = default;
@@ -121,7 +123,17 @@ void ChatbotIntake::answerNext() {
         m_clock.callLater(0, &m_alive, [this] { answerNext(); });
 }
 
+// Read when the chat's turn comes, not when it arrived: a "1" typed right after "Oi" answers
+// the menu that "Oi" is about to be sent.
+void ChatbotIntake::readNumberedChoices(TChatClass& chat) const {
+    for (const auto& message : chat.Messages) {
+        if (message && message->Sender && !message->Sender->IsMe)
+            m_numbered.answerAsChoice(chat.Id, *message);
+    }
+}
+
 void ChatbotIntake::answerChat(const PendingChat& pending) {
+    readNumberedChoices(*pending.chat->Result.front());
     if (pending.managed) {
         m_manager.AdministrarChatList(m_engine, *pending.chat);
         return;

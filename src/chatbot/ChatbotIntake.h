@@ -13,6 +13,7 @@ class ChatbotEngine;
 class ChatbotStore;
 class Clock;
 class KeywordEngine;
+class NumberedReplies;
 class TBotManager;
 class TChatClass;
 class TChatList;
@@ -27,11 +28,12 @@ class TMessagesClass;
 // The mode is decided when a report arrives, but its chats are answered one per turn of the
 // event loop, in arrival order, so a report of many chats never freezes the window for the
 // time of all their answers. A chat is answered from a copy of what the chatbot reads of it,
-// as the engine's report is gone by then.
+// as the engine's report is gone by then. A typed number that names an option of the numbered
+// menu last sent to the chat is answered as that option, pressed or chosen.
 class ChatbotIntake final {
 public:
     ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotManager& manager,
-                  KeywordEngine& keywords, Clock& clock);
+                  KeywordEngine& keywords, const NumberedReplies& numbered, Clock& clock);
     ~ChatbotIntake();
     ChatbotIntake(const ChatbotIntake&) = delete;
     ChatbotIntake& operator=(const ChatbotIntake&) = delete;
@@ -58,6 +60,7 @@ private:
     void enqueue(const TChatClass& chat, bool managed);
     bool isPending(const QString& chatId, const QString& messageId) const;
     void answerNext();
+    void readNumberedChoices(TChatClass& chat) const;
     void answerChat(const PendingChat& pending);
     void answerDirectly(const TChatClass& chat, const TMessagesClass& message);
     void directMessage(const TChatClass& chat, const TMessagesClass& message);
@@ -67,6 +70,7 @@ private:
     ChatbotStore& m_store;
     TBotManager& m_manager;
     KeywordEngine& m_keywords;
+    const NumberedReplies& m_numbered;
     Clock& m_clock;
     std::function<bool()> m_editorTicked;
     std::deque<PendingChat> m_pending;

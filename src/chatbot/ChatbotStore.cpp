@@ -1,6 +1,7 @@
 #include "chatbot/ChatbotStore.h"
 
 #include "data/Database.h"
+#include "data/ShellSettings.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -47,6 +48,10 @@ QString ChatbotStore::chatbotMode() {
 bool ChatbotStore::chatbotOn() {
     const ResultSet rows = m_db.select(QStringLiteral("select * from tab_chatbotAtivo "));
     return !rows.isEmpty() && rows.flag(0, QStringLiteral("Ligado"));
+}
+
+bool ChatbotStore::numberedMenus() {
+    return ShellSettings{m_db}.numberedMenus();
 }
 
 FeatureSwitch ChatbotStore::feature(const QString& recurso) {

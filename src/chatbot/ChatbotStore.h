@@ -41,6 +41,8 @@ public:
     // The trimmed ChatbotTempo setting; "1" selects the managed mode.
     QString chatbotMode();
     bool chatbotOn();
+    // The setting "Botoes" asks for menus as numbered text; the row is added when missing.
+    bool numberedMenus();
     // "RecusaAudio" or "RecusaLigacao"; off with an empty text when the row is missing.
     FeatureSwitch feature(const QString& recurso);
 

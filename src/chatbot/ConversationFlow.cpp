@@ -1,5 +1,6 @@
 #include "chatbot/ConversationFlow.h"
 
+#include "chatbot/ButtonMenuSender.h"
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotFailure.h"
@@ -20,9 +21,10 @@ const QString voiceNoteType = QStringLiteral("ptt");
 } // namespace
 
 ConversationFlow::ConversationFlow(ChatbotEngine& engine, ChatbotStore& store,
-                                   KeywordEngine& keywords, Clock& clock)
+                                   ButtonMenuSender& menus, KeywordEngine& keywords, Clock& clock)
     : m_engine{engine}
     , m_store{store}
+    , m_menus{menus}
     , m_keywords{keywords}
     , m_clock{clock} {}
 
@@ -95,7 +97,7 @@ void ConversationFlow::EnviarMensagem(bool Botao, int AEtapa, const QString& ATe
     const bool withFile = !AAnexo.trimmed().isEmpty();
     if (!withFile) {
         if (Botao)
-            m_engine.SendTextMessageEx(to, ATexto, m_consultaBotao, withButtonsId);
+            m_menus.send(to, ATexto, m_consultaBotao, m_rotulos);
         else
             m_engine.SendTextMessageEx(to, ATexto, plainOptions, {});
         return;
@@ -105,9 +107,10 @@ void ConversationFlow::EnviarMensagem(bool Botao, int AEtapa, const QString& ATe
         return;
     }
     const QString options = m_consultaBotao;
+    const QStringList rotulos = m_rotulos;
     m_engine.SendFileMessageEx(to, AAnexo, withButtonsId, {}, false);
     m_clock.waitResponsive(fileThenButtonsMsec);
-    m_engine.SendTextMessageEx(to, ATexto, options, withButtonsId);
+    m_menus.send(to, ATexto, options, rotulos);
 }
 
 // The menu always uses the plain button style, whatever the phone type.
@@ -115,11 +118,11 @@ void ConversationFlow::EnviarMenu_Principal() {
     if (!m_conversaAtual)
         return;
     const ReplyEntry root = m_store.rootEntry();
-    const QStringList rotulos = m_store.buttons(root.Identificacao);
-    m_varBotoes = ButtonOptions::join(rotulos);
+    m_rotulos = m_store.buttons(root.Identificacao);
+    m_varBotoes = ButtonOptions::join(m_rotulos);
     m_consultaBotao = ButtonOptions::options(m_varBotoes, ButtonOptions::Style::Plain);
     m_conversaAtual->setSituacao(S::saEmAtendimento);
-    EnviarMensagem(!rotulos.isEmpty(), 1, root.Mensagem, root.CaminhoArquivo);
+    EnviarMensagem(!m_rotulos.isEmpty(), 1, root.Mensagem, root.CaminhoArquivo);
 }
 
 void ConversationFlow::EnviarAvisoInativo() {

@@ -4,9 +4,11 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace tulipax {
 
+class ButtonMenuSender;
 class ChatbotEngine;
 class ChatbotStore;
 class Clock;
@@ -18,8 +20,8 @@ class KeywordEngine;
 // turn, ConversaAtual.
 class ConversationFlow final {
 public:
-    ConversationFlow(ChatbotEngine& engine, ChatbotStore& store, KeywordEngine& keywords,
-                     Clock& clock);
+    ConversationFlow(ChatbotEngine& engine, ChatbotStore& store, ButtonMenuSender& menus,
+                     KeywordEngine& keywords, Clock& clock);
 
     // The manager's OnInteracao. A failing turn is logged and ends there; the manager and the
     // other conversations go on.
@@ -46,11 +48,14 @@ private:
 
     ChatbotEngine& m_engine;
     ChatbotStore& m_store;
+    ButtonMenuSender& m_menus;
     KeywordEngine& m_keywords;
     Clock& m_clock;
     QPointer<TBotConversa> m_conversaAtual;
     QString m_consultaBotao;
     QString m_varBotoes;
+    // The stored buttons ConsultaBotao was built from, for the menu as numbered text.
+    QStringList m_rotulos;
 };
 
 } // namespace tulipax

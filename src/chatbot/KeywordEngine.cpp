@@ -1,5 +1,6 @@
 #include "chatbot/KeywordEngine.h"
 
+#include "chatbot/ButtonMenuSender.h"
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotStore.h"
@@ -33,10 +34,11 @@ QString base64Lines(const QByteArray& data) {
 
 } // namespace
 
-KeywordEngine::KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, Clock& clock,
-                             Desktop& desktop, QString soundFile)
+KeywordEngine::KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, ButtonMenuSender& menus,
+                             Clock& clock, Desktop& desktop, QString soundFile)
     : m_engine{engine}
     , m_store{store}
+    , m_menus{menus}
     , m_clock{clock}
     , m_desktop{desktop}
     , m_soundFile{std::move(soundFile)} {}
@@ -107,7 +109,7 @@ void KeywordEngine::sendText(const ReplyEntry& entry, const Contact& to) {
     }
     m_varBotoes = ButtonOptions::join(rotulos);
     m_consultaBotao = ButtonOptions::options(m_varBotoes, ButtonOptions::styleFor(m_tipoAparelho));
-    m_engine.SendTextMessageEx(to.telefone, m_mensagem, m_consultaBotao, withButtonsId);
+    m_menus.send(to.telefone, m_mensagem, m_consultaBotao, rotulos);
 }
 
 // A file entry never carries buttons: the text travels as the file's caption.

@@ -6,6 +6,7 @@
 
 namespace tulipax {
 
+class ButtonMenuSender;
 class ChatbotEngine;
 class ChatbotStore;
 class Clock;
@@ -18,9 +19,10 @@ struct ReplyEntry;
 // calls: the tables are read afresh so the editor's changes apply to the next message.
 class KeywordEngine final {
 public:
-    // `soundFile` is the notification sound of an attendance request.
-    KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, Clock& clock, Desktop& desktop,
-                  QString soundFile);
+    // `soundFile` is the notification sound of an attendance request; `menus` sends the
+    // entries that carry buttons.
+    KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, ButtonMenuSender& menus, Clock& clock,
+                  Desktop& desktop, QString soundFile);
 
     // True when a start word or an identifier matched. `pSessao` is not used.
     bool VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
@@ -56,6 +58,7 @@ private:
 
     ChatbotEngine& m_engine;
     ChatbotStore& m_store;
+    ButtonMenuSender& m_menus;
     Clock& m_clock;
     Desktop& m_desktop;
     QString m_soundFile;

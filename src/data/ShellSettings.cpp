@@ -57,6 +57,19 @@ QString ShellSettings::configSeeded(const QString& tipoConfig, const QString& va
     return config(tipoConfig);
 }
 
+QString ShellSettings::menuStyle() {
+    return configSeeded(MenuStyle::setting, QStringLiteral("SConfig"), MenuStyle::interactive);
+}
+
+bool ShellSettings::numberedMenus() {
+    return menuStyle() == MenuStyle::numbered;
+}
+
+void ShellSettings::setMenuStyle(const QString& style) {
+    menuStyle();
+    setConfig(MenuStyle::setting, style);
+}
+
 std::optional<StabilityNotice> ShellSettings::stabilityNotice() {
     const ResultSet rows = m_db.select(QStringLiteral("select * from tab_envioestavel"));
     if (rows.isEmpty())

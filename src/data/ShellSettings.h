@@ -17,6 +17,14 @@ struct StabilityNotice {
     QString numEnvia;
 };
 
+// How menus reach the customer, the general setting "Botoes": as interactive buttons and
+// list messages, or as one plain text with numbered options, which every account shows.
+namespace MenuStyle {
+inline const QString setting = QStringLiteral("Botoes");
+inline const QString interactive = QStringLiteral("Interativos");
+inline const QString numbered = QStringLiteral("Texto numerado");
+} // namespace MenuStyle
+
 // The application shell's settings rows as the main window and its pages read and write
 // them: general settings, the stability notice, the exit-list switches and the chatbot's
 // on/off switches. Pages show and edit; this class holds their SQL.
@@ -30,6 +38,12 @@ public:
     // missing. An existing row is never overwritten.
     QString configSeeded(const QString& tipoConfig, const QString& valueParameter,
                          const QString& seed);
+
+    // The setting "Botoes", added as MenuStyle::interactive when it is missing.
+    QString menuStyle();
+    bool numberedMenus();
+    // Writes the setting "Botoes", adding the row first when it is missing.
+    void setMenuStyle(const QString& style);
 
     // The first row of tab_envioestavel; empty when the table has no row.
     std::optional<StabilityNotice> stabilityNotice();

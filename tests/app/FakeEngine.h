@@ -67,6 +67,20 @@ public:
         calls << QStringLiteral("setKeepAlive %1").arg(Ativo);
     }
     void rejectCall(const QString& id) override { calls << QStringLiteral("rejectCall ") + id; }
+    void Send(const QString& PNumberPhone, const QString& PMessage,
+              const QString& PEtapa) override {
+        calls << QStringLiteral("Send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa);
+    }
+    void SendFile(const QString& PNumberPhone, const QString& PFileName,
+                  const QString& PMessage) override {
+        calls << QStringLiteral("SendFile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage);
+    }
+    void GetAllChats() override { calls << QStringLiteral("GetAllChats"); }
+    void GetAllContacts() override { calls << QStringLiteral("GetAllContacts"); }
+    void GetAllGroups() override { calls << QStringLiteral("GetAllGroups"); }
+    void listGroupContacts(const QString& PIDGroup) override {
+        calls << QStringLiteral("listGroupContacts ") + PIDGroup;
+    }
 
     // Calls other than the poll's connection test, which runs every few seconds.
     QStringList actions() const {

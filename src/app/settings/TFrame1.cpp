@@ -268,6 +268,18 @@ QWidget* TFrame1::buildReplyColumn(QWidget* tab) {
 QWidget* TFrame1::buildButtonsColumn(QWidget* tab) {
     auto* column = new QWidget{tab};
     QVBoxLayout* layout = columnOf(column);
+    m_menuStyle = new QComboBox{column};
+    m_menuStyle->addItems({MenuStyle::interactive, MenuStyle::numbered});
+    auto* style = new QHBoxLayout;
+    style->addWidget(new QLabel{QStringLiteral("Botões"), column});
+    style->addWidget(m_menuStyle, 1);
+    layout->addLayout(style);
+    layout->addWidget(wrapped(QStringLiteral("Texto numerado: menus, botões e listas chegam como "
+                                             "texto com opções numeradas, e o cliente responde "
+                                             "com o número. Use quando seus clientes não veem os "
+                                             "botões."),
+                              column));
+    layout->addSpacing(12);
     m_buttonLabel = new QLineEdit{column};
     m_insertButton = new QPushButton{QStringLiteral("Inserir botão"), column};
     auto* entry = new QHBoxLayout;
@@ -326,6 +338,7 @@ void TFrame1::connectControls() {
     }
     connect(m_updateTime, &QPushButton::clicked, this, &TFrame1::updateInactivityTime);
     connect(m_timedChatbot, &QCheckBox::toggled, this, &TFrame1::timedChatbotToggled);
+    connect(m_menuStyle, &QComboBox::currentIndexChanged, this, &TFrame1::menuStyleChosen);
     connect(m_saveChatbotReplies, &QPushButton::clicked, this,
             [this] { saveReplies(kChatbotReplies, std::size(kChatbotReplies)); });
     connect(m_insertButton, &QPushButton::clicked, this, &TFrame1::insertFinalButton);
@@ -336,6 +349,7 @@ void TFrame1::connectControls() {
 
 bool TFrame1::load() {
     loadPhoneKind();
+    loadMenuStyle();
     showFirstTab();
     loadRefusals();
     reloadButtons();
@@ -349,6 +363,14 @@ bool TFrame1::load() {
 void TFrame1::loadPhoneKind() {
     const bool android = m_shell.config(QStringLiteral("Telefone")) == QStringLiteral("Android");
     m_phoneKind->setCurrentIndex(android ? 0 : 1);
+}
+
+// Any stored value other than the numbered style reads as the interactive one, as before the
+// setting existed.
+void TFrame1::loadMenuStyle() {
+    const bool numbered = m_shell.menuStyle() == MenuStyle::numbered;
+    const QSignalBlocker quiet{m_menuStyle};
+    m_menuStyle->setCurrentIndex(numbered ? 1 : 0);
 }
 
 void TFrame1::loadRefusals() {
@@ -471,6 +493,17 @@ void TFrame1::timedChatbotToggled(bool on) {
                           on ? QStringLiteral("1") : QStringLiteral("0"));
         emit botModeChanged(on ? QStringLiteral("BOT temporizador") : QStringLiteral("BOT padrão"));
     });
+}
+
+// The choice applies to the next menu sent: the chatbot and the attendance queue read it for
+// every send. A failed write puts back the choice that is still stored.
+void TFrame1::menuStyleChosen(int index) {
+    const QString style = m_menuStyle->itemText(index);
+    if (m_guard.run(QStringLiteral("gravar o tipo de botões"),
+                    [this, &style] { m_shell.setMenuStyle(style); }))
+        return;
+    const QSignalBlocker quiet{m_menuStyle};
+    m_menuStyle->setCurrentIndex(index == 0 ? 1 : 0);
 }
 
 // ---- buttons and grids -----------------------------------------------------------------

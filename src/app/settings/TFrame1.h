@@ -69,6 +69,8 @@ public:
     QLineEdit* buttonLabel() const { return m_buttonLabel; }
     QPushButton* insertButton() const { return m_insertButton; }
     QTableWidget* buttonsGrid() const { return m_buttons; }
+    // "Botões": how menus reach the customer, interactive or as numbered text.
+    QComboBox* menuStyleBox() const { return m_menuStyle; }
 
     // "Aviso estabilidade".
     QPushButton* saveNoticeButton() const { return m_saveNotice; }
@@ -105,6 +107,7 @@ private:
     void connectControls();
 
     void loadPhoneKind();
+    void loadMenuStyle();
     void loadRefusals();
     bool loadExitSwitches();
     void loadReplies();
@@ -118,6 +121,7 @@ private:
     void refusalToggled(int index, bool on);
     void saveRefusal(int index);
     void timedChatbotToggled(bool on);
+    void menuStyleChosen(int index);
     // Runs a switch's write; when it fails the box goes back to what it showed before.
     void writeSwitch(QCheckBox* box, bool on, const std::function<void()>& write);
 
@@ -155,6 +159,7 @@ private:
     QLineEdit* m_buttonLabel{};
     QPushButton* m_insertButton{};
     QTableWidget* m_buttons{};
+    QComboBox* m_menuStyle{};
     QCheckBox* m_noticeActive{};
     QPlainTextEdit* m_noticeText{};
     QLineEdit* m_noticeNumber{};

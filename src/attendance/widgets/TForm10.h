@@ -18,6 +18,7 @@ class AttendanceEngine;
 class Clock;
 class Database;
 class Dialogs;
+class NumberedReplies;
 
 // "Solicitações de atendimento": the open attendance requests, in which the attendant greets
 // a customer and closes the request in one of four ways. Shown non-modally; the list is
@@ -31,6 +32,8 @@ public:
             ActionRunner run, QWidget* parent = nullptr);
 
     void reopenOpenRequests();
+    // The chatbot's memory of numbered menus, where a closing sent as numbered text goes.
+    void setNumberedReplies(NumberedReplies* replies) { m_desk.setNumberedReplies(replies); }
     int requestCount() const;
     QTableWidget* DBGrid1() const { return m_grid; }
     // The button with this caption ("Abrir", "Finalizar", ...).

@@ -238,6 +238,37 @@ TEST_F(SettingsPageTest, TimedChatbotBoxWritesTheModeAndTheHeader) {
     EXPECT_EQ(window->label(11)->text(), QStringLiteral("BOT padrão"));
 }
 
+// Older data files lack the row: the first read adds it with interactive buttons, and the
+// choice is written at once, read back by the next page load.
+TEST_F(SettingsPageTest, MenuStyleIsAddedAsInteractiveAndWrittenWhenChosen) {
+    sql(QStringLiteral("delete from tab_configsGeral where TipoConfig = 'Botoes'"));
+    TFrame1& settings = openPage();
+    EXPECT_EQ(config(QStringLiteral("Botoes")), QStringLiteral("Interativos"));
+    QComboBox* style = settings.menuStyleBox();
+    EXPECT_EQ(style->currentText(), QStringLiteral("Interativos"));
+    EXPECT_EQ(rows(QStringLiteral("select Config from tab_configsGeral where TipoConfig = "
+                                  "'Botoes'"),
+                   "Config")
+                  .size(),
+              1);
+
+    style->setCurrentIndex(style->findText(QStringLiteral("Texto numerado")));
+    EXPECT_EQ(config(QStringLiteral("Botoes")), QStringLiteral("Texto numerado"));
+    style->setCurrentIndex(0);
+    click(QStringLiteral("Configurações"));
+    EXPECT_EQ(style->currentText(), QStringLiteral("Interativos"));
+    sql(QStringLiteral("update tab_configsGeral set Config = 'Texto numerado' where TipoConfig = "
+                       "'Botoes'"));
+    click(QStringLiteral("Configurações"));
+    EXPECT_EQ(style->currentText(), QStringLiteral("Texto numerado"));
+
+    // A write that fails leaves the stored choice on screen.
+    sql(QStringLiteral("alter table tab_configsGeral rename to escondida"));
+    style->setCurrentIndex(0);
+    EXPECT_EQ(style->currentText(), QStringLiteral("Texto numerado"));
+    EXPECT_EQ(platform.dialogs.texts(Kind::Error).size(), 1);
+}
+
 const QString kRestartQuestion = QStringLiteral(
     "Atenção! Essa é uma configuração que necessita reiniciar o sistema. Deseja continuar?");
 

@@ -193,5 +193,29 @@ TEST_F(ChatbotEndToEnd, DirectModeAnswersAStartWordAndTheExitEntry) {
     disconnectCleanly();
 }
 
+// Accounts whose customers do not see buttons get the menu as numbered text, and the
+// customer's number is answered as the button it names.
+TEST_F(ChatbotEndToEnd, NumberedMenuIsPlainTextAndTheNumberAnswersItsButton) {
+    setMode(QStringLiteral("1"));
+    db->execute(QStringLiteral("insert into tab_configsGeral (TipoConfig, Config) values "
+                               "('Botoes', 'Texto numerado')"));
+    addReply(QStringLiteral("Produtos"), QStringLiteral("Temos pizzas e lanches."));
+    startAndLogIn();
+
+    server.contactWrites(anaNumber, QStringLiteral("Ana"), QStringLiteral("Oi"));
+    ASSERT_TRUE(anaReceived(1)) << "no main menu";
+    const sim::SentMessage menu = sentToAna().first();
+    EXPECT_EQ(menu.type, QStringLiteral("chat"));
+    EXPECT_EQ(menu.text, menuText + QStringLiteral("\n\n1 - Produtos\n2 - Falar com atendente"));
+    EXPECT_TRUE(buttonsOf(menu).isEmpty());
+
+    server.contactWrites(anaNumber, QStringLiteral("Ana"), QStringLiteral("1"));
+    ASSERT_TRUE(anaReceived(2)) << "no answer to the number";
+    EXPECT_EQ(sentToAna().at(1).text, QStringLiteral("Temos pizzas e lanches."));
+    EXPECT_EQ(sentToAna().size(), 2);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    disconnectCleanly();
+}
+
 } // namespace
 } // namespace tulipax::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace tulipax {
+
+// The engine's error events seen so far: how many, and the text of the last one. The engine
+// reports a refused call (an invalid number, nothing to send, an unreadable file) through
+// its error event while the call runs instead of failing the call, so a caller compares the
+// tally before and after its own calls to learn whether they were refused.
+struct EngineErrorTally {
+    quint64 count = 0;
+    QString last;
+};
+
+// The engine operations the campaign workers issue, named, typed and ordered as the engine
+// declares them (three are the chatbot's too, so one override serves both). Only the
+// window's thread may call them: the engine is not thread-safe, and the workers marshal.
+class CampaignEngine {
+public:
+    virtual ~CampaignEngine() = default;
+
+    virtual void SendTextMessageEx(const QString& phoneNumber, const QString& content,
+                                   const QString& options, const QString& xSeuID) = 0;
+    // File form: the engine reads the file and chooses the options by its extension.
+    virtual void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
+                                   const QString& xSeuID, const QString& pMessage,
+                                   bool pIsSticker) = 0;
+    // Data form: the content is already encoded, the options are the caller's.
+    virtual void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
+                                   const QString& Options, const QString& xSeuID) = 0;
+    virtual void Send(const QString& PNumberPhone, const QString& PMessage,
+                      const QString& PEtapa) = 0;
+    virtual void SendFile(const QString& PNumberPhone, const QString& PFileName,
+                          const QString& PMessage) = 0;
+
+    virtual EngineErrorTally errorEvents() const = 0;
+};
+
+} // namespace tulipax

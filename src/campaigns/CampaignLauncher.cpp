@@ -1,0 +1,85 @@
+#include "campaigns/CampaignLauncher.h"
+
+#include "campaigns/TProcessaEnvio.h"
+#include "campaigns/TProcessaEnvioGrupos.h"
+#include "data/Database.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+#include <algorithm>
+
+namespace tulipax {
+namespace {
+
+const QString ligado = QStringLiteral("Ligado");
+
+bool switchOn(Database& db, const QString& query) {
+    const ResultSet rows = db.select(query);
+    return !rows.isEmpty() && rows.flag(0, ligado);
+}
+
+} // namespace
+
+CampaignLauncher::CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock,
+                                   RandomSource& random, Dialogs& dialogs, CampaignNotice& notice,
+                                   QObject& window)
+    : m_db{db}
+    , m_engine{engine}
+    , m_clock{clock}
+    , m_random{random}
+    , m_dialogs{dialogs}
+    , m_notice{notice}
+    , m_window{window} {}
+
+CampaignLauncher::~CampaignLauncher() {
+    stopCampaigns();
+    // A worker may be waiting for the window's thread (this one): keep delivering its calls
+    // until it has ended.
+    for (const QPointer<CampaignWorker>& worker : std::as_const(m_workers)) {
+        while (worker && !worker->wait(QDeadlineTimer{10}))
+            QCoreApplication::processEvents();
+    }
+}
+
+void CampaignLauncher::startContactCampaign(CampaignTab& tab) {
+    start<TProcessaEnvio>(tab);
+}
+
+void CampaignLauncher::startGroupCampaign(CampaignTab& tab) {
+    start<TProcessaEnvioGrupos>(tab);
+}
+
+void CampaignLauncher::stopCampaigns() {
+    m_stop = true;
+}
+
+bool CampaignLauncher::running() const {
+    return std::any_of(m_workers.cbegin(), m_workers.cend(),
+                       [](const QPointer<CampaignWorker>& w) { return w && !w->isFinished(); });
+}
+
+const ErrorList& CampaignLauncher::errors() const {
+    return m_errors;
+}
+
+template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
+    CampaignContext context{tab,      m_engine, m_clock,  m_random,       m_dialogs,      m_notice,
+                            m_window, m_stop,   m_errors, readExitList(), m_db.fileName()};
+    m_stop = false;
+    m_workers.removeIf([](const QPointer<CampaignWorker>& w) { return w.isNull(); });
+    auto* worker = new Worker{std::move(context)}; // frees itself when it ends (below)
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    m_workers.append(worker);
+    worker->start();
+}
+
+ExitListState CampaignLauncher::readExitList() {
+    const ResultSet saida = m_db.select(
+        QStringLiteral("select * from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
+    return {switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1")),
+            switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2")),
+            saida.isEmpty() ? QString{} : saida.text(0, QStringLiteral("Mensagem"))};
+}
+
+} // namespace tulipax

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "campaigns/CampaignTab.h"
+#include "campaigns/ErrorList.h"
+#include "campaigns/SendVariants.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <atomic>
+
+class QObject;
+
+namespace tulipax {
+
+class CampaignEngine;
+class CampaignWorker;
+class Clock;
+class Database;
+class Dialogs;
+class RandomSource;
+
+// Starts and stops the campaigns of the composer's two tabs. It holds what they share for
+// the whole program run: the stop flag and the error list. Each start reads the exit-list
+// state afresh and hands the tab to a new worker, which frees itself when it ends.
+class CampaignLauncher final : public CampaignStarter {
+public:
+    // `window` lives on the window's thread; everything here must outlive the launcher.
+    CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock, RandomSource& random,
+                     Dialogs& dialogs, CampaignNotice& notice, QObject& window);
+    // Stops the running campaigns and lets them end.
+    ~CampaignLauncher() override;
+
+    CampaignLauncher(const CampaignLauncher&) = delete;
+    CampaignLauncher& operator=(const CampaignLauncher&) = delete;
+
+    // Throw DatabaseError when the exit-list state cannot be read: nothing starts then.
+    void startContactCampaign(CampaignTab& tab) override;
+    void startGroupCampaign(CampaignTab& tab) override;
+    void stopCampaigns() override;
+
+    bool running() const;
+    const ErrorList& errors() const;
+
+private:
+    template <class Worker> void start(CampaignTab& tab);
+    ExitListState readExitList();
+
+    Database& m_db;
+    CampaignEngine& m_engine;
+    Clock& m_clock;
+    RandomSource& m_random;
+    Dialogs& m_dialogs;
+    CampaignNotice& m_notice;
+    QObject& m_window;
+    std::atomic<bool> m_stop{false};
+    ErrorList m_errors;
+    QList<QPointer<CampaignWorker>> m_workers;
+};
+
+} // namespace tulipax

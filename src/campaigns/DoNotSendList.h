@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+namespace tulipax {
+
+class Database;
+
+// The do-not-send list as a campaign worker consults it, on a connection of the worker's
+// own (a connection serves only the thread that opened it, and the window's keeps working
+// meanwhile). The table is compared with Jet's text rules, one recipient at a time, which
+// costs a scan per recipient; so the worker keeps the numbers in memory, reloads them
+// whenever another connection changed the file (an exit recorded by the chatbot during the
+// campaign counts at once), and confirms every hit with the lookup statement itself. Whether
+// anything changed is first told by the size and time of the write-ahead log, where every
+// commit lands first; that costs no lock.
+class DoNotSendList final {
+public:
+    // Opens the connection on the calling thread; throws DatabaseError.
+    explicit DoNotSendList(const QString& databaseFile);
+    ~DoNotSendList();
+
+    DoNotSendList(const DoNotSendList&) = delete;
+    DoNotSendList& operator=(const DoNotSendList&) = delete;
+
+    // Throws DatabaseError.
+    bool contains(const QString& chatId);
+
+private:
+    struct FileStamp {
+        qint64 size = -1;
+        qint64 modifiedNs = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+
+    void reloadIfChanged();
+    qint64 dataVersion();
+    FileStamp stamp() const;
+
+    std::unique_ptr<Database> m_db;
+    QSqlQuery m_version;
+    QByteArray m_log;
+    FileStamp m_stamp;
+    qint64 m_loadedVersion = -1;
+    QSet<QString> m_keys;
+};
+
+} // namespace tulipax

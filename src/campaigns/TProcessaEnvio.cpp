@@ -1,0 +1,49 @@
+#include "campaigns/TProcessaEnvio.h"
+
+#include "platform/RandomSource.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace tulipax {
+
+int TProcessaEnvio::longPause() {
+    return random().bounded(60000, 180000);
+}
+
+int TProcessaEnvio::recipientWait() {
+    return random().bounded(17000, 28000);
+}
+
+QString TProcessaEnvio::chatIdSuffix() const {
+    return QStringLiteral("@c.us");
+}
+
+bool TProcessaEnvio::looksUpDoNotSend(bool) const {
+    return true;
+}
+
+CampaignSteps TProcessaEnvio::stepsFor(const CampaignInput& input, const QString& chatId,
+                                       const QString& message) {
+    SendVariants::ContactRow row{chatId, message, !input.tags.isEmpty(), {}};
+    if (SendVariants::needsEncodedAttachment(input))
+        row.attachmentBase64 = attachmentBase64(input.attachmentPath);
+    return SendVariants::contactSteps(input, exitList(), row);
+}
+
+// An unreadable file fails each recipient it was meant for, as the engine's own file check
+// would.
+const QString& TProcessaEnvio::attachmentBase64(const QString& path) {
+    if (!m_attachment) {
+        QFile file{path};
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("O arquivo %1 não pôde ser lido: %2")
+                                         .arg(path, file.errorString())
+                                         .toStdString());
+        m_attachment = SendVariants::base64Lines(file.readAll());
+    }
+    return *m_attachment;
+}
+
+} // namespace tulipax

@@ -1,0 +1,31 @@
+#include "campaigns/TagMerge.h"
+
+namespace tulipax {
+
+TagMerge::TagMerge(const QString& message, const QList<CampaignTag>& tags)
+    : m_lines{message.split(QLatin1Char('\n'))} {
+    for (const CampaignTag& tag : tags)
+        m_tags << tag.tag;
+}
+
+QStringList TagMerge::values(const QStringList& row) const {
+    QStringList result;
+    result.reserve(m_tags.size());
+    for (qsizetype i = 0; i < m_tags.size(); ++i)
+        result << row.value(1 + i).trimmed();
+    return result;
+}
+
+QString TagMerge::merged(const QStringList& values) const {
+    QStringList lines = m_lines;
+    for (QString& line : lines) {
+        for (qsizetype i = 0; i < m_tags.size(); ++i) {
+            // An empty tag would match between every two characters; it replaces nothing.
+            if (!m_tags[i].isEmpty())
+                line.replace(m_tags[i], values.value(i));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace tulipax

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace tulipax {
+
+class SpreadsheetGrid;
+
+// A tab's recipient list: a plain grid of text cells without headers, whose row 0 holds the
+// sheet's column titles. Only the program writes it (import, cleaning tools, the workers).
+class RecipientGrid final : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit RecipientGrid(QWidget* parent = nullptr);
+
+    // Takes the imported sheet's size and cells.
+    void load(const SpreadsheetGrid& sheet);
+    QString text(int row, int column) const;
+    // Grows the grid when the cell lies outside it.
+    void setText(int row, int column, const QString& text);
+    // Every row, each as wide as the grid.
+    QList<QStringList> rows() const;
+    // One empty row, as after a campaign.
+    void clearToOneRow();
+};
+
+} // namespace tulipax

@@ -1,0 +1,35 @@
+#include "chatbot/ButtonMenuSender.h"
+
+#include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotStore.h"
+#include "chatbot/NumberedMenu.h"
+#include "chatbot/NumberedReplies.h"
+
+namespace tulipax {
+namespace {
+
+const QString kPlainOptions = QStringLiteral("createChat: true");
+const QString kWithButtonsId = QStringLiteral("123");
+
+} // namespace
+
+ButtonMenuSender::ButtonMenuSender(ChatbotEngine& engine, ChatbotStore& store,
+                                   NumberedReplies& replies)
+    : m_engine{engine}
+    , m_store{store}
+    , m_replies{replies} {}
+
+void ButtonMenuSender::send(const QString& to, const QString& text, const QString& options,
+                            const QStringList& rotulos) {
+    // A menu without a single button would end in an empty list of options.
+    if (rotulos.isEmpty() || !m_store.numberedMenus()) {
+        m_engine.SendTextMessageEx(to, text, options, kWithButtonsId);
+        m_replies.forget(to);
+        return;
+    }
+    const NumberedText menu = numberedButtons(text, parseButtons(rotulos));
+    m_engine.SendTextMessageEx(to, menu.text, kPlainOptions, {});
+    m_replies.remember(to, menu.choices);
+}
+
+} // namespace tulipax

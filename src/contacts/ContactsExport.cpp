@@ -1,0 +1,77 @@
+#include "contacts/ContactsExport.h"
+
+#include "platform/Desktop.h"
+#include "spreadsheet/SpreadsheetError.h"
+
+#include <QDir>
+
+namespace tulipax {
+
+namespace {
+
+constexpr int kNameOffset = 6;
+constexpr int kNameLength = 100;
+
+QString withoutTrailingBlanks(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+// A caption without "@" is no id the engine sends; it goes whole into column A rather
+// than vanishing from the sheet.
+void writeListRow(SpreadsheetGrid& sheet, int row, const QString& caption) {
+    const qsizetype at = caption.indexOf(u'@');
+    if (at < 0) {
+        sheet.setCell(row, 0, caption);
+        return;
+    }
+    sheet.setCell(row, 0, caption.left(at));
+    sheet.setCell(row, 1, withoutTrailingBlanks(caption.mid(at + kNameOffset, kNameLength)));
+}
+
+} // namespace
+
+const QString ContactsExport::kMembersTitle = QStringLiteral("Telefones");
+const QString ContactsExport::kGroupsTitle = QStringLiteral("Grupos");
+
+ContactsExport::ContactsExport(Desktop& desktop, const Clock& clock, QString folder)
+    : m_desktop{desktop}
+    , m_folder{std::move(folder)}
+    , m_exporter{desktop, clock, m_folder} {}
+
+SpreadsheetGrid ContactsExport::listSheet(const QStringList& captions, const QString& title) {
+    SpreadsheetGrid sheet{int(captions.size()) + 1, 2};
+    sheet.setCell(0, 0, title);
+    if (title == kGroupsTitle)
+        sheet.setCell(0, 1, QStringLiteral("Nome do grupo"));
+    for (int index = 0; index < captions.size(); ++index)
+        writeListRow(sheet, index + 1, captions.at(index));
+    return sheet;
+}
+
+ExportOptions ContactsExport::options(const QString& title) {
+    return ExportOptions{title, {0}, false, true};
+}
+
+void ContactsExport::exportGrid(const SpreadsheetGrid& grid, const QString& title) const {
+    m_exporter.exportAndOpen(grid, options(title));
+}
+
+ContactsExport::Written ContactsExport::exportList(const QStringList& captions,
+                                                   const QString& title) const {
+    if (!QDir{}.mkpath(m_folder))
+        throw SpreadsheetError{QStringLiteral("Não foi possível criar a pasta %1 para a planilha.")
+                                   .arg(QDir::toNativeSeparators(m_folder))};
+    const QString path = m_exporter.newFilePath(title);
+    SpreadsheetExporter::writeWorkbook(path, listSheet(captions, title), options(title));
+    if (m_desktop.openFile(path))
+        return {path, true};
+    qWarning("Nenhum aplicativo abriu a planilha gravada em %s",
+             qUtf8Printable(QDir::toNativeSeparators(path)));
+    return {path, false};
+}
+
+} // namespace tulipax

@@ -1,0 +1,65 @@
+#include "sms/SmsCampaign.h"
+
+#include "platform/Clock.h"
+#include "platform/RandomSource.h"
+#include "sms/SmsSender.h"
+#include "sms/SmsText.h"
+#include "spreadsheet/SpreadsheetGrid.h"
+
+namespace tulipax {
+
+SmsCampaign::SmsCampaign(SmsSender& sender, Clock& clock, RandomSource& random, QObject* parent)
+    : QObject{parent}
+    , m_sender{sender}
+    , m_clock{clock}
+    , m_random{random} {}
+
+QList<SmsItem> SmsCampaign::itemsOf(const SpreadsheetGrid& grid) {
+    QList<SmsItem> items;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        items.append({row, grid.cell(row, SmsText::kNumberColumn).trimmed(),
+                      grid.cell(row, SmsText::kMessageColumn)});
+    return items;
+}
+
+void SmsCampaign::start(QList<SmsItem> items) {
+    m_items = std::move(items);
+    m_index = 0;
+    m_sent = 0;
+    m_failed = 0;
+    m_running = true;
+    next();
+}
+
+void SmsCampaign::next() {
+    if (m_index >= m_items.size()) {
+        m_running = false;
+        emit finished(m_sent, m_failed);
+        return;
+    }
+    emit rowStarted(m_items[m_index].row, static_cast<int>(m_index) + 1,
+                    static_cast<int>(m_items.size()));
+    m_clock.callLater(m_random.below(kPauseBoundMsecs), this, [this] { send(); });
+}
+
+void SmsCampaign::send() {
+    const SmsItem& item = m_items[m_index];
+    m_sender.EnviarSMS(item.numero, item.mensagem, this,
+                       [this](const ModemOutcome& outcome) { sent(outcome); });
+}
+
+void SmsCampaign::sent(const ModemOutcome& outcome) {
+    const SmsItem& item = m_items[m_index];
+    if (outcome.ok()) {
+        ++m_sent;
+    } else {
+        ++m_failed;
+        qWarning("SMS: a mensagem da linha %d para %s não foi enviada: %s", item.row,
+                 qUtf8Printable(item.numero), qUtf8Printable(outcome.error));
+    }
+    ++m_index;
+    emit rowFinished(item.row, outcome);
+    next();
+}
+
+} // namespace tulipax

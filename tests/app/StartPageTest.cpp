@@ -1,0 +1,96 @@
+#include "app/FrameInicio.h"
+#include "app/browser/WebStartPageBrowser.h"
+#include "platform/testing/VirtualClock.h"
+
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace tulipax::testing {
+namespace {
+
+const QUrl kBlog{QStringLiteral("http://blog.test/blog")};
+const QUrl kManual{QStringLiteral("http://blog.test/manual")};
+
+// Records what it was asked to show.
+class RecordingBrowser final : public StartPageBrowser {
+public:
+    using StartPageBrowser::StartPageBrowser;
+    void load(const QUrl& address) override { loads.append(address); }
+    QUrl url() const override { return loads.isEmpty() ? QUrl{} : loads.last(); }
+    QList<QUrl> loads;
+};
+
+class StartPageTest : public ::testing::Test {
+protected:
+    // The browser can be made from attempt number `madeAt` on (1 = the first).
+    void refuseUntil(int madeAt) {
+        page.setBrowserFactory([this, madeAt](QWidget* parent) -> StartPageBrowser* {
+            ++attempts;
+            return attempts < madeAt ? nullptr : new RecordingBrowser{parent};
+        });
+    }
+    RecordingBrowser* browser() const { return static_cast<RecordingBrowser*>(page.browser()); }
+
+    VirtualClock clock;
+    TFrame5 page{clock, kBlog};
+    int attempts{};
+};
+
+TEST_F(StartPageTest, AsksForItsBrowserEvery300MsUntilItExists) {
+    EXPECT_EQ(page.heading(), QStringLiteral("Início"));
+    clock.advance(900); // no way to make one yet: the page keeps asking, without failing
+    refuseUntil(3);
+    clock.advance(299);
+    EXPECT_EQ(attempts, 0);
+    clock.advance(1);
+    EXPECT_EQ(attempts, 1);
+    clock.advance(600);
+    EXPECT_EQ(attempts, 3);
+    ASSERT_NE(browser(), nullptr);
+    clock.advance(3000);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_FALSE(page.creationTimer()->isActive());
+}
+
+TEST_F(StartPageTest, AddressesChosenEarlyAreTakenAndTheBlogShowsOnceCreated) {
+    refuseUntil(2);
+    page.load(kManual); // "Treinamento" before the browser exists
+    EXPECT_EQ(page.currentUrl(), kManual);
+    clock.advance(600);
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_EQ(browser()->loads, QList<QUrl>{kBlog});
+    EXPECT_EQ(page.currentUrl(), kBlog);
+    RecordingBrowser* first = browser();
+    page.load(kManual);
+    page.load(kBlog);
+    EXPECT_EQ(browser(), first);
+    EXPECT_EQ(first->loads, (QList<QUrl>{kBlog, kManual, kBlog}));
+}
+
+// The real web view, on a page that needs no network, and on an address nobody answers.
+TEST(WebStartPageBrowserTest, ShowsThePageOrTheBrowsersOwnErrorPage) {
+    VirtualClock clock;
+    const QUrl blog{QStringLiteral("data:text/html,<title>Blog Tulipax</title><p>Novidades</p>")};
+    TFrame5 page{clock, blog};
+    page.setBrowserFactory(&WebStartPageBrowser::create);
+    page.resize(800, 600);
+    page.show();
+    clock.advance(TFrame5::kCreateRetryMsecs);
+    auto* browser = qobject_cast<WebStartPageBrowser*>(page.browser());
+    ASSERT_NE(browser, nullptr);
+    QSignalSpy loaded{browser->view()->page(), &QWebEnginePage::loadFinished};
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(browser->view()->title(), QStringLiteral("Blog Tulipax"));
+
+    page.load(QUrl{QStringLiteral("http://127.0.0.1:1/manual")});
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(browser->url(), QUrl{QStringLiteral("http://127.0.0.1:1/manual")});
+}
+
+} // namespace
+} // namespace tulipax::testing

@@ -1,0 +1,91 @@
+// A small contact campaign runs on the real engine through the main window's adapter, on a
+// database installed in a fresh data root; the campaign's own pauses run in virtual time,
+// the page's work in real time.
+#include "campaigns/CampaignFixture.h"
+#include "engine/session/EndToEndFixture.h"
+
+namespace tulipax::testing {
+namespace {
+
+class CampaignEndToEnd : public SessionEndToEnd {
+protected:
+    void SetUp() override {
+        SessionEndToEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(home.isValid());
+        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
+        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
+            << installer.report().toStdString();
+        db = Database::open(installer.databaseFile());
+        db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false"));
+        adapter = std::make_unique<VodezirMainWindowEngine>(*engine);
+        launcher = std::make_unique<CampaignLauncher>(*db, *adapter, test.clock, test.random,
+                                                      test.dialogs, notice, window);
+    }
+
+    // The launcher and the adapter hold the engine, which the base fixture releases.
+    void TearDown() override {
+        launcher.reset();
+        adapter.reset();
+        SessionEndToEnd::TearDown();
+    }
+
+    QList<sim::SentMessage> sentTo(const QString& chatId) const {
+        QList<sim::SentMessage> sent;
+        for (const sim::SentMessage& m : server.outbox()) {
+            if (m.to == chatId)
+                sent.append(m);
+        }
+        return sent;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<VodezirMainWindowEngine> adapter;
+    EventLog log;
+    RecordingNotice notice{log};
+    QObject window;
+    std::unique_ptr<CampaignLauncher> launcher;
+};
+
+TEST_F(CampaignEndToEnd, EachRecipientGetsTheFileWithItsOwnMergedCaption) {
+    const QString file = home.filePath(QStringLiteral("folheto.pdf"));
+    QFile pdf{file};
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray("%PDF-1.4\n% folheto de teste\n%%EOF\n"));
+    pdf.close();
+    const QStringList names{QStringLiteral("Ana"), QStringLiteral("Bia \"B\""),
+                            QStringLiteral("Caio")};
+    const QStringList numbers{QStringLiteral("5511988880001"), QStringLiteral("5511988880002"),
+                              QStringLiteral("5511988880003")};
+    FakeTab tab{log};
+    tab.input.grid = gridOf(numbers);
+    for (int i = 0; i < 3; ++i)
+        tab.input.grid[i + 1][1] = names[i];
+    tab.input.message = QStringLiteral("Olá #nome#, veja o folheto.");
+    tab.input.tags = {{QStringLiteral("#nome#"), false, 0}};
+    tab.input.sendAttachment = true;
+    tab.input.attachmentPath = file;
+    startAndLogIn();
+
+    launcher->startContactCampaign(tab);
+    ASSERT_TRUE(waitFor([&] { return tab.ended.has_value() && !launcher->running(); }));
+    EXPECT_EQ(tab.ended, CampaignEnd::Completed);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QString chatId = numbers[i] + QStringLiteral("@c.us");
+        ASSERT_TRUE(waitFor([&] { return !sentTo(chatId).isEmpty(); }, kMonitorCapMs));
+        const sim::SentMessage sent = sentTo(chatId).first();
+        EXPECT_EQ(sent.caption, QStringLiteral("Olá %1, veja o folheto.").arg(names[i]));
+        EXPECT_EQ(sent.fileName, QStringLiteral("folheto.pdf"));
+        EXPECT_EQ(tab.statuses.value(i + 1), QStringLiteral("Enviado"));
+    }
+    EXPECT_EQ(test.dialogs.texts(),
+              QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 0")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    disconnectCleanly();
+}
+
+} // namespace
+} // namespace tulipax::testing

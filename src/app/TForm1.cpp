@@ -320,9 +320,10 @@ QWidget* TForm1::buildContent() {
         *m_platform.dialogs, [this]() -> std::unique_ptr<CampaignLauncher> {
             if (!m_engine)
                 return nullptr;
-            return std::make_unique<CampaignLauncher>(m_db, *m_engine, *m_platform.clock,
-                                                      *m_platform.random, *m_platform.dialogs,
-                                                      *m_composer->notice(), *this);
+            Clock& pacing = m_campaignClock ? *m_campaignClock : *m_platform.clock;
+            return std::make_unique<CampaignLauncher>(m_db, *m_engine, pacing, *m_platform.random,
+                                                      *m_platform.dialogs, *m_composer->notice(),
+                                                      *this);
         });
     const auto session = [this] {
         return SessionState{m_tipoAparelho == QStringLiteral("iPhone"),

@@ -72,6 +72,9 @@ public:
 
     // How the last step of closing ends the program's processes; tests replace it.
     void setProcessEnd(std::function<void(int exitCode)> endProcesses);
+    // The clock the campaigns pace themselves by; the window's own clock unless a test
+    // setting runs campaigns faster.
+    void setCampaignClock(Clock& clock) { m_campaignClock = &clock; }
 
     // Raises a desktop alert whose click opens the attendance request list.
     void showAttendanceAlert(const QString& caption, const QString& text);
@@ -207,6 +210,7 @@ private:
     QStackedWidget* m_stack{};
     TFrame5* m_start{};
     FrameEnvioMensagem* m_composer{};
+    Clock* m_campaignClock{};
     std::unique_ptr<CampaignStarter> m_campaignStarter;
     TFrame10* m_chatbotEditor{};
     TFrame4* m_contacts{};

@@ -90,6 +90,10 @@ int main(int argc, char** argv) {
     // The attendance queue is the window's own: it acts through the window's engine boundary
     // and its user-action guard.
     const auto modem = std::make_unique<tulipax::TFormAtivaSMS>(clock, dialogs);
+    // End-to-end runs send hours-long campaigns in minutes; never set in normal use. Made
+    // before the window, whose campaigns may still be pacing themselves when it goes.
+    const double campaignSpeed = qEnvironmentVariable("TULIPAX_TEST_CAMPAIGN_SPEED").toDouble();
+    tulipax::RealClock campaignClock{campaignSpeed};
     // The window is destroyed before the engine, and the engine before the application.
     tulipax::Vodezir engine{platform};
     engine.setStartAddress(endpoints.whatsAppWebUrl);
@@ -101,6 +105,11 @@ int main(int argc, char** argv) {
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());
     window->Frame51()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
+    if (campaignSpeed > 1.0) {
+        std::fprintf(stderr, "Tulipax: campanhas %.0f vezes mais rápidas (ajuste de teste).\n",
+                     campaignSpeed);
+        window->setCampaignClock(campaignClock);
+    }
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });
 

@@ -1,5 +1,7 @@
 #include "platform/RealClock.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -11,14 +13,18 @@ namespace {
 
 class QtBackedTimer final : public Timer {
 public:
-    explicit QtBackedTimer(QObject* parent)
+    QtBackedTimer(QObject* parent, std::function<int(int)> scaled)
         : Timer{parent}
+        , m_scaled{std::move(scaled)}
         , m_timer{this} {
         connect(&m_timer, &QTimer::timeout, this, &Timer::timeout);
     }
 
-    void setInterval(int msec) override { m_timer.setInterval(msec); }
-    int interval() const override { return m_timer.interval(); }
+    void setInterval(int msec) override {
+        m_interval = msec;
+        m_timer.setInterval(m_scaled(msec));
+    }
+    int interval() const override { return m_interval; }
     void setSingleShot(bool singleShot) override { m_timer.setSingleShot(singleShot); }
     bool isSingleShot() const override { return m_timer.isSingleShot(); }
     void start() override { m_timer.start(); }
@@ -26,33 +32,43 @@ public:
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
+    std::function<int(int)> m_scaled;
+    int m_interval{0};
     QTimer m_timer;
 };
 
 } // namespace
 
-RealClock::RealClock() {
+RealClock::RealClock(double speed)
+    : m_speed{speed > 1.0 ? speed : 1.0}
+    , m_start{QDateTime::currentDateTime()} {
     m_monotonic.start();
 }
 
+int RealClock::scaled(int msec) const {
+    return m_speed == 1.0 ? msec : static_cast<int>(std::max(0, msec) / m_speed);
+}
+
 QDateTime RealClock::now() const {
-    return QDateTime::currentDateTime();
+    if (m_speed == 1.0)
+        return QDateTime::currentDateTime();
+    return m_start.addMSecs(monotonicMsecs());
 }
 
 qint64 RealClock::monotonicMsecs() const {
-    return m_monotonic.elapsed();
+    return static_cast<qint64>(static_cast<double>(m_monotonic.elapsed()) * m_speed);
 }
 
 Timer* RealClock::createTimer(QObject* parent) {
-    return new QtBackedTimer{parent};
+    return new QtBackedTimer{parent, [this](int msec) { return scaled(msec); }};
 }
 
 void RealClock::callLater(int msec, QObject* context, std::function<void()> action) {
-    QTimer::singleShot(msec, context, std::move(action));
+    QTimer::singleShot(scaled(msec), context, std::move(action));
 }
 
 void RealClock::waitResponsive(int msec) {
-    const QDeadlineTimer deadline{msec};
+    const QDeadlineTimer deadline{scaled(msec)};
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(
             QEventLoop::AllEvents, static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
@@ -61,7 +77,7 @@ void RealClock::waitResponsive(int msec) {
 }
 
 void RealClock::sleepWorker(int msec) {
-    QThread::msleep(static_cast<unsigned long>(std::max(0, msec)));
+    QThread::msleep(static_cast<unsigned long>(scaled(msec)));
 }
 
 } // namespace tulipax

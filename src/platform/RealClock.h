@@ -6,9 +6,12 @@
 
 namespace tulipax {
 
+// The computer's clock. A speed above 1 runs every wait, timer and reading of the time that
+// many times faster: end-to-end runs of hours-long campaigns use it, enabled only by a test
+// setting; the program itself always runs at speed 1.
 class RealClock final : public Clock {
 public:
-    RealClock();
+    explicit RealClock(double speed = 1.0);
 
     QDateTime now() const override;
     qint64 monotonicMsecs() const override;
@@ -17,7 +20,13 @@ public:
     void waitResponsive(int msec) override;
     void sleepWorker(int msec) override;
 
+    double speed() const { return m_speed; }
+
 private:
+    int scaled(int msec) const;
+
+    double m_speed;
+    QDateTime m_start;
     QElapsedTimer m_monotonic;
 };
 

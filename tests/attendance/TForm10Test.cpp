@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/InstalledDatabase.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -34,10 +35,8 @@ const QString ratingList = QStringLiteral(
 class TForm10Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path()};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         db->execute(QStringLiteral("delete from tab_chatbot where Identificacao = 'FINALIZAAT'"));
         db->execute(QStringLiteral("delete from tab_auxbotoes"));
     }

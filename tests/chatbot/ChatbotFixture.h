@@ -10,6 +10,7 @@
 #include "data/DatabaseInstaller.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/InstalledDatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,10 +66,8 @@ private:
 class ChatbotFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         sql(QStringLiteral("delete from tab_chatbot"));
         sql(QStringLiteral("delete from tab_chatbotmsg"));
         sql(QStringLiteral("delete from tab_auxbotoes"));

@@ -6,6 +6,7 @@
 #include "platform/testing/TestPlatform.h"
 #include "reports/ReportData.h"
 #include "reports/widgets/ReportDialog.h"
+#include "support/InstalledDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,10 +24,8 @@ namespace tulipax::testing {
 class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         data = std::make_unique<ReportData>(*db);
         sql(QStringLiteral("delete from tab_solicitacaoAtendimentoChat"));
         sql(QStringLiteral("delete from tab_avaliacaoChatbot"));

@@ -7,6 +7,7 @@
 #include "chatbot/TBotManager.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
+#include "support/InstalledDatabase.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -44,11 +45,8 @@ protected:
         SessionEndToEnd::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
-            << installer.report().toStdString();
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         seedReplies();
         adapter = std::make_unique<VodezirMainWindowEngine>(*engine);
         bot = std::make_unique<Chatbot>(*adapter, *db, platform,

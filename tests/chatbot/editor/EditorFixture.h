@@ -5,6 +5,7 @@
 #include "data/DatabaseInstaller.h"
 #include "platform/ActionRunner.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/InstalledDatabase.h"
 
 #include <QTemporaryDir>
 
@@ -19,10 +20,8 @@ namespace tulipax::testing {
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         store = std::make_unique<ChatbotEditorStore>(*db);
     }
 

@@ -1,5 +1,7 @@
 #include "app/NavigationIcons.h"
 
+#include "reports/BrandMark.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -134,23 +136,7 @@ QPixmap logoPixmap(int height) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal unit = height / 48.0;
     painter.scale(unit, unit);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor{0x25, 0xa1, 0x6b});
-    painter.drawRoundedRect(QRectF{2, 2, 44, 44}, 11, 11);
-    painter.setBrush(QColor{0xff, 0xff, 0xff});
-    QPainterPath tulip;
-    tulip.moveTo(14, 15);
-    tulip.lineTo(19, 20);
-    tulip.lineTo(24, 12);
-    tulip.lineTo(29, 20);
-    tulip.lineTo(34, 15);
-    tulip.lineTo(33, 26);
-    tulip.cubicTo(32, 31, 28, 33, 24, 33);
-    tulip.cubicTo(20, 33, 16, 31, 15, 26);
-    tulip.closeSubpath();
-    painter.drawPath(tulip);
-    painter.setPen(QPen{QColor{0xff, 0xff, 0xff}, 2.4, Qt::SolidLine, Qt::RoundCap});
-    painter.drawLine(QPointF{24, 33}, QPointF{24, 40});
+    paintBrandMark(painter);
     return pixmap;
 }
 

@@ -1,5 +1,7 @@
 #include "reports/ReportDocument.h"
 
+#include "reports/BrandMark.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -26,7 +28,7 @@ constexpr qreal kPointsPerInch = 72;
 
 const QColor kInk{0x20, 0x20, 0x20};
 const QColor kRule{0x80, 0x80, 0x80};
-const QColor kBrand{0x25, 0xa1, 0x6b};
+const QColor& kBrand = kBrandColour;
 
 // Sizes are given in the painter's units, which are points here.
 QFont reportFont(int size, bool bold) {
@@ -45,23 +47,7 @@ void paintLogo(QPainter& painter, qreal centreX) {
     painter.save();
     painter.translate(left, 0);
     painter.scale(kLogoHeight / 48, kLogoHeight / 48);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kBrand);
-    painter.drawRoundedRect(QRectF{2, 2, 44, 44}, 11, 11);
-    QPainterPath tulip;
-    tulip.moveTo(14, 15);
-    tulip.lineTo(19, 20);
-    tulip.lineTo(24, 12);
-    tulip.lineTo(29, 20);
-    tulip.lineTo(34, 15);
-    tulip.lineTo(33, 26);
-    tulip.cubicTo(32, 31, 28, 33, 24, 33);
-    tulip.cubicTo(20, 33, 16, 31, 15, 26);
-    tulip.closeSubpath();
-    painter.setBrush(Qt::white);
-    painter.drawPath(tulip);
-    painter.setPen(QPen{Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap});
-    painter.drawLine(QPointF{24, 33}, QPointF{24, 40});
+    paintBrandMark(painter);
     painter.restore();
     painter.setFont(nameFont);
     painter.setPen(kBrand);

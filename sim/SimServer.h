@@ -61,6 +61,9 @@ public:
     void reset();
 
     bool loggedIn() const;
+    // A page has loaded and waits for the phone's events: only then can the phone scan the
+    // code it shows (a scan before that is a session the fresh page does not hold).
+    bool pageListening() const { return !m_waiters.isEmpty(); }
     QList<SentMessage> outbox() const;
     void clearOutbox();
     QJsonArray actions() const; // mark read, reject call, block, group changes, presence ...

@@ -1,5 +1,6 @@
 #include "app/FrameEnvioMensagem.h"
 
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/TemplateStore.h"
 #include "campaigns/widgets/CampaignNoticeWindow.h"
 #include "campaigns/widgets/ContactsCampaignTab.h"
@@ -17,7 +18,12 @@ FrameEnvioMensagem::FrameEnvioMensagem(Database& db, const PlatformServices& pla
     , m_templates{std::make_unique<TemplateStore>(db)} {
     const QTabWidget* tabs = addTabs(
         {QStringLiteral("Envio de mensagens "), QStringLiteral("Envio de mensagens em Grupos")});
-    const ComposerServices services{*platform.dialogs, run, starter, std::move(session)};
+    run(QStringLiteral("verificar as campanhas interrompidas"), [&] {
+        m_journal = std::make_unique<CampaignJournal>(db, *platform.clock);
+        m_journal->markInterrupted();
+    });
+    const ComposerServices services{*platform.dialogs, run, starter, std::move(session),
+                                    m_journal.get()};
     QWidget* contactsPage = tabs->widget(0);
     QWidget* groupsPage = tabs->widget(1);
     m_contacts = new ContactsCampaignTab{
@@ -28,6 +34,8 @@ FrameEnvioMensagem::FrameEnvioMensagem(Database& db, const PlatformServices& pla
     groupsPage->layout()->setContentsMargins(0, 0, 0, 0);
     groupsPage->layout()->addWidget(m_groups);
     m_notice = new CampaignNoticeWindow{this};
+    m_contacts->refreshJournalOffer();
+    m_groups->refreshJournalOffer();
     connect(m_contacts, &ContactsCampaignTab::replyButtonRequested, this,
             &FrameEnvioMensagem::replyButtonRequested);
 }

@@ -10,6 +10,7 @@
 
 namespace tulipax {
 
+class CampaignJournal;
 class CampaignNoticeWindow;
 class ContactsCampaignTab;
 class Database;
@@ -18,7 +19,9 @@ class TemplateStore;
 
 // The campaign composer page: a campaign to phone numbers and one to groups, each on its
 // tab, started and stopped through the window's campaign starter. The failed-recipient
-// notice lives here so that both tabs' campaigns show the same window.
+// notice lives here so that both tabs' campaigns show the same window. Campaigns a previous
+// run of the program left unfinished are found here, when the page is made, and offered on
+// their tab.
 class FrameEnvioMensagem final : public PageFrame {
     Q_OBJECT
 public:
@@ -39,6 +42,7 @@ signals:
 
 private:
     std::unique_ptr<TemplateStore> m_templates;
+    std::unique_ptr<CampaignJournal> m_journal;
     ContactsCampaignTab* m_contacts{};
     GroupCampaignTab* m_groups{};
     CampaignNoticeWindow* m_notice{};

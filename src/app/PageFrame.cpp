@@ -18,6 +18,9 @@ PageFrame::PageFrame(const QString& heading, QWidget* parent)
     font.setPixelSize(24);
     font.setBold(true);
     m_heading->setFont(font);
+    // The heading keeps its height at the top even while the body is still empty (the start
+    // page's browser arrives a moment later).
+    m_heading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_heading);
     m_body = new QVBoxLayout;
     m_body->setSpacing(10);

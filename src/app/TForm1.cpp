@@ -321,9 +321,12 @@ QWidget* TForm1::buildContent() {
             if (!m_engine)
                 return nullptr;
             Clock& pacing = m_campaignClock ? *m_campaignClock : *m_platform.clock;
-            return std::make_unique<CampaignLauncher>(m_db, *m_engine, pacing, *m_platform.random,
-                                                      *m_platform.dialogs, *m_composer->notice(),
-                                                      *this);
+            auto launcher = std::make_unique<CampaignLauncher>(
+                m_db, *m_engine, pacing, *m_platform.random, *m_platform.dialogs,
+                *m_composer->notice(), *this);
+            if (m_chatbot)
+                launcher->setNumberedReplies(&m_chatbot->numberedReplies());
+            return launcher;
         });
     const auto session = [this] {
         return SessionState{m_tipoAparelho == QStringLiteral("iPhone"),

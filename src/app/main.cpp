@@ -3,7 +3,9 @@
 #include "app/FrameInicio.h"
 #include "app/StartupDatabase.h"
 #include "app/TForm1.h"
+#include "app/TestAutomation.h"
 #include "app/VodezirMainWindowEngine.h"
+#include "app/browser/TimingMarks.h"
 #include "app/browser/WebStartPageBrowser.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app{argc, argv};
+    // Only the start-up benchmark sets this. Made first, so it sees the first paint, and
+    // kept to the end of the process, after every browser view has gone.
+    const auto timingMarks = tulipax::TimingMarks::fromEnvironment(QUrl{endpoints.whatsAppWebUrl});
     // Standard dialog buttons ("Sim", "Não", "Cancelar") in the language of the program.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_pt_BR"),
@@ -110,6 +115,12 @@ int main(int argc, char** argv) {
                      campaignSpeed);
         window->setCampaignClock(campaignClock);
     }
+    // Only end-to-end runs set this: their driver reaches the real widgets through it, from
+    // the first repair box on. Made after the window, so it goes before the window does.
+    std::unique_ptr<tulipax::TestAutomation> automation;
+    if (qEnvironmentVariableIsSet("TULIPAX_TEST_AUTOMATION"))
+        automation = std::make_unique<tulipax::TestAutomation>(
+            window.get(), qEnvironmentVariable("TULIPAX_TEST_AUTOMATION"));
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });
 

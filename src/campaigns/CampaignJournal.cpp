@@ -390,16 +390,19 @@ QList<qint64> CampaignJournal::markInterrupted() {
 }
 
 std::optional<CampaignSummary> CampaignJournal::latestResumable(CampaignKind kind) {
-    const ResultSet latest = d->db.select(
-        QStringLiteral("select top 1 Cod, Situacao from tab_campanha where Tipo = :STipo order "
-                       "by Cod desc"),
+    std::optional<CampaignSummary> last = latest(kind);
+    if (last && last->state != CampaignState::Interrupted && last->state != CampaignState::Stopped)
+        return std::nullopt;
+    return last;
+}
+
+std::optional<CampaignSummary> CampaignJournal::latest(CampaignKind kind) {
+    const ResultSet last = d->db.select(
+        QStringLiteral("select top 1 Cod from tab_campanha where Tipo = :STipo order by Cod desc"),
         {{QStringLiteral("STipo"), textOf(kinds, kind)}});
-    if (latest.isEmpty())
+    if (last.isEmpty())
         return std::nullopt;
-    const CampaignState state = valueOf(campaignStates, latest.text(0, QStringLiteral("Situacao")));
-    if (state != CampaignState::Interrupted && state != CampaignState::Stopped)
-        return std::nullopt;
-    return summary(latest.integer(0, QStringLiteral("Cod")));
+    return summary(last.integer(0, QStringLiteral("Cod")));
 }
 
 CampaignSummary CampaignJournal::summary(qint64 campaign) {

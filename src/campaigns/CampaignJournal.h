@@ -117,6 +117,9 @@ public:
     // offer resuming it. Once the user starts another campaign of that kind, the old one is
     // no longer offered: it stays in the journal and can still be exported.
     std::optional<CampaignSummary> latestResumable(CampaignKind kind);
+    // The latest campaign of `kind`, whatever became of it, for the composer to offer its
+    // export.
+    std::optional<CampaignSummary> latest(CampaignKind kind);
     CampaignSummary summary(qint64 campaign);
     // "Campanha interrompida em dd/MM/yyyy hh:mm: <n> de <m> enviados".
     static QString interruptedText(const CampaignSummary& summary);

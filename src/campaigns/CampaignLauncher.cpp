@@ -2,7 +2,9 @@
 
 #include "campaigns/TProcessaEnvio.h"
 #include "campaigns/TProcessaEnvioGrupos.h"
+#include "chatbot/NumberedReplies.h"
 #include "data/Database.h"
+#include "data/ShellSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,19 +23,29 @@ bool switchOn(Database& db, const QString& query) {
 
 } // namespace
 
+// Read and written on the window's thread only.
+struct CampaignLauncher::MenuTarget {
+    NumberedReplies* replies = nullptr;
+};
+
 CampaignLauncher::CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock,
                                    RandomSource& random, Dialogs& dialogs, CampaignNotice& notice,
-                                   QObject& window)
+                                   QObject& window, ProcessStamp owner)
     : m_db{db}
     , m_engine{engine}
     , m_clock{clock}
     , m_random{random}
     , m_dialogs{dialogs}
     , m_notice{notice}
-    , m_window{window} {}
+    , m_window{window}
+    , m_owner{owner}
+    , m_menus{std::make_shared<MenuTarget>()} {}
 
 CampaignLauncher::~CampaignLauncher() {
     stopCampaigns();
+    // The window lets its chatbot go before its campaigns: menus still on their way to the
+    // window's thread are dropped rather than handed to it.
+    m_menus->replies = nullptr;
     // A worker may be waiting for the window's thread (this one): keep delivering its calls
     // until it has ended.
     for (const QPointer<CampaignWorker>& worker : std::as_const(m_workers)) {
@@ -54,6 +66,10 @@ void CampaignLauncher::stopCampaigns() {
     m_stop = true;
 }
 
+void CampaignLauncher::setNumberedReplies(NumberedReplies* replies) {
+    m_menus->replies = replies;
+}
+
 bool CampaignLauncher::running() const {
     return std::any_of(m_workers.cbegin(), m_workers.cend(),
                        [](const QPointer<CampaignWorker>& w) { return w && !w->isFinished(); });
@@ -66,6 +82,13 @@ const ErrorList& CampaignLauncher::errors() const {
 template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
     CampaignContext context{tab,      m_engine, m_clock,  m_random,       m_dialogs,      m_notice,
                             m_window, m_stop,   m_errors, readExitList(), m_db.fileName()};
+    context.owner = m_owner;
+    context.buttonForm = readButtonForm();
+    context.rememberMenu = [target = m_menus](const QString& chatId,
+                                              const QList<NumberedChoice>& choices) {
+        if (target->replies)
+            target->replies->remember(chatId, choices);
+    };
     m_stop = false;
     m_workers.removeIf([](const QPointer<CampaignWorker>& w) { return w.isNull(); });
     auto* worker = new Worker{std::move(context)}; // frees itself when it ends (below)
@@ -80,6 +103,10 @@ ExitListState CampaignLauncher::readExitList() {
     return {switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1")),
             switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2")),
             saida.isEmpty() ? QString{} : saida.text(0, QStringLiteral("Mensagem"))};
+}
+
+ButtonForm CampaignLauncher::readButtonForm() {
+    return ShellSettings{m_db}.numberedMenus() ? ButtonForm::NumberedText : ButtonForm::Interactive;
 }
 
 } // namespace tulipax

@@ -2,12 +2,14 @@
 
 #include "campaigns/CampaignTab.h"
 #include "campaigns/ErrorList.h"
+#include "campaigns/JournalProcess.h"
 #include "campaigns/SendVariants.h"
 
 #include <QList>
 #include <QPointer>
 
 #include <atomic>
+#include <memory>
 
 class QObject;
 
@@ -18,6 +20,7 @@ class CampaignWorker;
 class Clock;
 class Database;
 class Dialogs;
+class NumberedReplies;
 class RandomSource;
 
 // Starts and stops the campaigns of the composer's two tabs. It holds what they share for
@@ -26,8 +29,10 @@ class RandomSource;
 class CampaignLauncher final : public CampaignStarter {
 public:
     // `window` lives on the window's thread; everything here must outlive the launcher.
+    // `owner` is who the journal records as sending the campaigns: this process.
     CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock, RandomSource& random,
-                     Dialogs& dialogs, CampaignNotice& notice, QObject& window);
+                     Dialogs& dialogs, CampaignNotice& notice, QObject& window,
+                     ProcessStamp owner = ProcessStamp::current());
     // Stops the running campaigns and lets them end.
     ~CampaignLauncher() override;
 
@@ -38,6 +43,9 @@ public:
     void startContactCampaign(CampaignTab& tab) override;
     void startGroupCampaign(CampaignTab& tab) override;
     void stopCampaigns() override;
+    // The chatbot's numbered menus, where a contact campaign sending numbered text leaves its
+    // options so that a customer's "1" answers its button. Null (the default) drops them.
+    void setNumberedReplies(NumberedReplies* replies);
 
     bool running() const;
     const ErrorList& errors() const;
@@ -45,6 +53,7 @@ public:
 private:
     template <class Worker> void start(CampaignTab& tab);
     ExitListState readExitList();
+    ButtonForm readButtonForm();
 
     Database& m_db;
     CampaignEngine& m_engine;
@@ -53,9 +62,14 @@ private:
     Dialogs& m_dialogs;
     CampaignNotice& m_notice;
     QObject& m_window;
+    ProcessStamp m_owner;
     std::atomic<bool> m_stop{false};
     ErrorList m_errors;
     QList<QPointer<CampaignWorker>> m_workers;
+    // Shared with the menus the workers hand over, which may reach the window's thread after
+    // the launcher is gone.
+    struct MenuTarget;
+    std::shared_ptr<MenuTarget> m_menus;
 };
 
 } // namespace tulipax

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tulipax {
 
 // One merge tag of the composer's list, in creation order; the i-th tag takes its values
@@ -24,6 +26,15 @@ struct ButtonSettings {
     bool preview = false;
 };
 
+// A campaign of the journal taken up again: what it still has to send comes from the
+// journal, not from the tab's grid.
+struct ResumeRequest {
+    qint64 campaign{};
+    // Recipients whose send began but was never confirmed are sent again only when true;
+    // otherwise they are skipped.
+    bool resendUnconfirmed{};
+};
+
 // Everything one campaign sends, read from the composer's tab once, when its worker
 // starts: the campaign does not change under the worker while it runs.
 struct CampaignInput {
@@ -42,6 +53,8 @@ struct CampaignInput {
     // "Você está off-line".
     bool iPhone = false;
     bool offline = false;
+    // Set for a resumed campaign: the grid, message, tags and files above are then ignored.
+    std::optional<ResumeRequest> resume;
 };
 
 enum class CampaignEnd {
@@ -68,6 +81,9 @@ public:
     // label reads "Enviando mensagem <row> de <total>".
     virtual void showProgress(int row, int total) = 0;
     virtual void setStatus(int row, int statusColumn, const QString& status) = 0;
+    // A resumed campaign's recipients as the journal knows them, shown in place of the
+    // tab's own grid: row 0 holds the titles, column 0 the number, column 1 the state.
+    virtual void showRecipients(const QList<QStringList>& grid) { (void)grid; }
     // The completion reset or the abort reset; the tab empties the shared tag list and its
     // own extra-file list.
     virtual void campaignEnded(CampaignEnd end) = 0;

@@ -1,9 +1,11 @@
 #include "campaigns/CampaignWorker.h"
 
 #include "campaigns/CampaignEngine.h"
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/DoNotSendList.h"
 #include "campaigns/ErrorList.h"
 #include "campaigns/TagMerge.h"
+#include "data/Database.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
@@ -38,8 +40,9 @@ QString notFor(int row, const QString& reason) {
         .arg(reason);
 }
 
+// A resumed campaign brings its message and recipients from the journal.
 QString startRefusal(const CampaignInput& input) {
-    if (input.message.trimmed().isEmpty() || input.grid.size() <= 1)
+    if (!input.resume && (input.message.trimmed().isEmpty() || input.grid.size() <= 1))
         return emptyCampaign;
     return input.offline ? offline : QString{};
 }
@@ -56,7 +59,60 @@ void log(const QString& text) {
     qWarning("%s", qUtf8Printable(text));
 }
 
+// A campaign that cannot record what it does must not go on sending: this failure ends the
+// run instead of failing one recipient.
+class JournalFailure final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+template <class Write> void journalWrite(Write&& write) {
+    try {
+        write();
+    } catch (const DatabaseError& e) {
+        throw JournalFailure(
+            QString(QStringLiteral("O registro da campanha falhou: ") + e.message()).toStdString());
+    }
+}
+
+CampaignDescription describe(CampaignKind kind, const CampaignInput& input) {
+    return {
+        kind,          input.message,    input.sendAttachment ? input.attachmentPath : QString{},
+        input.buttons, input.extraFiles, {}};
+}
+
+// The grid's view of a resumed campaign: every recipient of the journal at its own row.
+QList<QStringList> journalGrid(const QList<RecipientRecord>& records, const QString& suffix) {
+    const int total = records.isEmpty() ? 0 : records.back().row;
+    QList<QStringList> grid(total + 1, QStringList{QString{}, QString{}});
+    grid[0] = QStringList{QStringLiteral("Numero"), statusTitle};
+    for (const RecipientRecord& r : records) {
+        const QString cell = r.chatId.endsWith(suffix) ? r.chatId.chopped(suffix.size()) : r.chatId;
+        grid[r.row] = QStringList{cell, CampaignJournal::stateText(r.state)};
+    }
+    return grid;
+}
+
 } // namespace
+
+// One recipient as the loop sends to it: its grid row, the number as the grid holds it and
+// its (merged) message.
+struct CampaignWorker::Recipient {
+    int row{};
+    QString cell;
+    QString message;
+};
+
+// What the loop works through: the settings every recipient shares and the recipients
+// still to serve, in row order.
+struct CampaignWorker::Plan {
+    CampaignInput input;
+    QList<Recipient> recipients;
+    // The campaign's last row, which the progress line counts to.
+    int total{};
+    int statusColumn{};
+    bool tagsUsed{};
+};
 
 // Filled on the window's thread by the row's engine calls and read there by the row's last
 // call: the engine's refusal text, or the failure an engine call threw.
@@ -79,14 +135,29 @@ const ExitListState& CampaignWorker::exitList() const {
     return m.exitList;
 }
 
+ButtonForm CampaignWorker::buttonForm() const {
+    return m.buttonForm;
+}
+
+void CampaignWorker::rememberMenu(const QString& chatId, const QList<NumberedChoice>& choices) {
+    if (m.rememberMenu)
+        m_window.post([remember = m.rememberMenu, chatId, choices] { remember(chatId, choices); });
+}
+
 void CampaignWorker::run() {
     try {
         end(campaign());
+    } catch (const WorkerKilled&) {
+        log(QStringLiteral("Campanha encerrada sem conclusão: o registro fica como estava"));
+        m_doNotSend.reset();
+        m_journal.reset();
+        m_db.reset();
     } catch (const std::exception& e) {
-        // Reading the campaign or opening the worker's connection failed: the run cannot go
-        // on, and the tab must not stay locked as if it still ran.
+        // Reading the campaign, opening the worker's connections or writing the journal
+        // failed: the run cannot go on, and the tab must not stay locked as if it still ran.
         const QString text = QString::fromUtf8(e.what());
         log(QStringLiteral("Campanha interrompida: ") + text);
+        abandonJournal();
         m_window.post([&dialogs = m.dialogs, text] { dialogs.error(text); });
         end(CampaignEnd::Aborted);
     }
@@ -98,9 +169,9 @@ CampaignEnd CampaignWorker::campaign() {
         m_window.call([&dialogs = m.dialogs, refusal] { dialogs.error(refusal); });
         return CampaignEnd::Refused;
     }
-    const int statusColumn = findStatusColumn(input.grid[1]);
-    m_window.post([&tab = m.tab, statusColumn] { tab.campaignStarted(statusColumn); });
-    const CampaignEnd how = loop(input, mergeAll(input), statusColumn);
+    openJournal();
+    const CampaignEnd how = loop(input.resume ? resumedPlan(input) : freshPlan(input));
+    finishJournal(how);
     if (how == CampaignEnd::Completed) {
         const QString done =
             QStringLiteral("Mensagens enviadas com sucesso! Erros: %1").arg(m_campaignErrors);
@@ -109,11 +180,101 @@ CampaignEnd CampaignWorker::campaign() {
     return how;
 }
 
-CampaignEnd CampaignWorker::loop(const CampaignInput& input, const QStringList& merged,
-                                 int statusColumn) {
-    const int total = static_cast<int>(input.grid.size()) - 1;
+// The worker's own connection, made on its thread; the journal's tables are created there
+// when the file lacks them.
+void CampaignWorker::openJournal() {
+    m_db = Database::open(m.databaseFile);
+    m_journal = std::make_unique<CampaignJournal>(*m_db, m.clock, m.owner);
+}
+
+// The grid's rows, merged, each recipient recorded as pending before the first is served.
+CampaignWorker::Plan CampaignWorker::freshPlan(const CampaignInput& input) {
+    Plan plan{input,
+              {},
+              static_cast<int>(input.grid.size()) - 1,
+              findStatusColumn(input.grid[1]),
+              !input.tags.isEmpty()};
+    m_window.post([&tab = m.tab, column = plan.statusColumn] { tab.campaignStarted(column); });
+    const QStringList merged = mergeAll(input);
+    QList<JournalRecipient> recorded;
+    plan.recipients.reserve(plan.total);
+    recorded.reserve(plan.total);
+    for (int row = 1; row <= plan.total; ++row) {
+        const QString cell = input.grid[row].value(0);
+        const QString& message = merged.isEmpty() ? input.message : merged[row];
+        plan.recipients.append({row, cell, message});
+        recorded.append({row, cell + chatIdSuffix(), message});
+    }
+    m_campaign = m_journal->begin(describe(kind(), input), recorded);
+    return plan;
+}
+
+// What the journal still has to send, with the settings the campaign started with; the
+// session (phone kind, connection) is today's. A merged campaign is told by its messages:
+// the journal keeps each recipient's merged text, not the tags.
+CampaignWorker::Plan CampaignWorker::resumedPlan(const CampaignInput& session) {
+    const ResumeRequest request = *session.resume;
+    if (m_journal->summary(request.campaign).kind != kind())
+        throw std::runtime_error(QStringLiteral("A campanha %1 é de outro tipo de envio.")
+                                     .arg(request.campaign)
+                                     .toStdString());
+    const ResumePlan resumed = m_journal->resume(request.campaign, request.resendUnconfirmed);
+    m_campaign = resumed.campaign;
+    const CampaignDescription& d = resumed.description;
+    Plan plan;
+    plan.input.message = d.message;
+    plan.input.sendAttachment = !d.attachmentPath.isEmpty();
+    plan.input.attachmentPath = d.attachmentPath;
+    plan.input.extraFiles = d.extraFiles;
+    plan.input.buttons = d.buttons;
+    plan.input.iPhone = session.iPhone;
+    plan.input.offline = session.offline;
+    plan.statusColumn = 1;
+    const QString suffix = chatIdSuffix();
+    for (const JournalRecipient& r : resumed.recipients) {
+        plan.recipients.append(
+            {r.row, r.chatId.endsWith(suffix) ? r.chatId.chopped(suffix.size()) : r.chatId,
+             r.message});
+        plan.tagsUsed = plan.tagsUsed || r.message != d.message;
+    }
+    QList<QStringList> grid = journalGrid(m_journal->recipients(resumed.campaign), suffix);
+    plan.total = static_cast<int>(grid.size()) - 1;
+    m_window.post([&tab = m.tab, grid = std::move(grid), column = plan.statusColumn] {
+        tab.showRecipients(grid);
+        tab.campaignStarted(column);
+    });
+    return plan;
+}
+
+// "No" to the error question stops the campaign as "Parar" does: both can be resumed.
+void CampaignWorker::finishJournal(CampaignEnd how) {
+    if (!m_campaign)
+        return;
+    const qint64 campaign = *m_campaign;
+    m_campaign.reset();
+    journalWrite([&] {
+        m_journal->finish(campaign, how == CampaignEnd::Completed ? CampaignState::Finished
+                                                                  : CampaignState::Stopped);
+    });
+}
+
+// A run that failed half-way is left stopped, so it can be resumed at once; when even that
+// cannot be written, the next start of the program finds it interrupted.
+void CampaignWorker::abandonJournal() {
+    if (!m_campaign || !m_journal)
+        return;
+    try {
+        finishJournal(CampaignEnd::Stopped);
+    } catch (const std::exception& e) {
+        log(QStringLiteral("Campanha: o registro não pôde ser encerrado: ") +
+            QString::fromUtf8(e.what()));
+    }
+}
+
+CampaignEnd CampaignWorker::loop(const Plan& plan) {
     bool announced = false;
-    for (int row = 1; row <= total; ++row) {
+    for (qsizetype i = 0; i < plan.recipients.size(); ++i) {
+        const int row = plan.recipients[i].row;
         if (row % longPauseEvery == 0)
             m.clock.sleepWorker(longPause());
         if (!goOnAfterErrors())
@@ -121,11 +282,11 @@ CampaignEnd CampaignWorker::loop(const CampaignInput& input, const QStringList& 
         if (!announced) {
             if (m.stop.load())
                 return CampaignEnd::Stopped;
-            m_window.post([&tab = m.tab, row, total] { tab.showProgress(row, total); });
+            m_window.post(
+                [&tab = m.tab, row, total = plan.total] { tab.showProgress(row, total); });
         }
         m.clock.sleepWorker(recipientWait());
-        announced =
-            sendRow(input, row, merged.isEmpty() ? input.message : merged[row], statusColumn);
+        announced = sendRow(plan, i);
     }
     return CampaignEnd::Completed;
 }
@@ -133,10 +294,13 @@ CampaignEnd CampaignWorker::loop(const CampaignInput& input, const QStringList& 
 // When nothing lies between a row's status and the next row's progress (no long pause, no
 // question), the stop flag is read and the progress shown in the same call as the status,
 // which spares the window a turn of its own per recipient.
-std::optional<int> CampaignWorker::rowToAnnounce(int next, int total) const {
-    if (next > total || next % longPauseEvery == 0 || questionDue() || m.stop.load())
+std::optional<int> CampaignWorker::rowToAnnounce(const Plan& plan, qsizetype next) const {
+    if (next >= plan.recipients.size())
         return std::nullopt;
-    return next;
+    const int row = plan.recipients[next].row;
+    if (row % longPauseEvery == 0 || questionDue() || m.stop.load())
+        return std::nullopt;
+    return row;
 }
 
 // The merge gives every row the same message before each recipient, so it runs once, and
@@ -176,13 +340,18 @@ bool CampaignWorker::goOnAfterErrors() {
     return m_window.call([&dialogs = m.dialogs, question] { return dialogs.confirm(question); });
 }
 
-// True when the next row's progress was shown with this row's status.
-bool CampaignWorker::sendRow(const CampaignInput& input, int row, const QString& message,
-                             int statusColumn) {
-    const QString cell = input.grid[row].value(0);
+// True when the next row's progress was shown with this row's status. The journal hears
+// of the row before its first engine call and once the engine confirmed or refused it.
+bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
+    const Recipient& recipient = plan.recipients[index];
+    const int row = recipient.row;
+    const QString& cell = recipient.cell;
+    const int statusColumn = plan.statusColumn;
+    const qint64 campaign = m_campaign.value_or(0);
     const QString chatId = cell + chatIdSuffix();
     try {
-        if (looksUpDoNotSend(!input.tags.isEmpty()) && doNotSend().contains(chatId)) {
+        if (looksUpDoNotSend(plan.tagsUsed) && doNotSend().contains(chatId)) {
+            journalWrite([&] { m_journal->markSkipped(campaign, row, bannedReason); });
             m_window.post([&tab = m.tab, row, statusColumn] {
                 tab.setStatus(row, statusColumn, bannedStatus);
             });
@@ -190,14 +359,23 @@ bool CampaignWorker::sendRow(const CampaignInput& input, int row, const QString&
             addError(cell, bannedError);
             return false;
         }
-        const int total = static_cast<int>(input.grid.size()) - 1;
-        const RowSent sent =
-            sendSteps(stepsFor(input, chatId, message), row, statusColumn, cell, total);
-        if (sent != RowSent::Failed && cell.trimmed().isEmpty())
+        const CampaignSteps steps = stepsFor(plan.input, chatId, recipient.message, plan.tagsUsed);
+        journalWrite([&] { m_journal->markSending(campaign, row); });
+        const RowSent sent = sendSteps(steps, plan, index);
+        if (sent == RowSent::Failed)
+            return false;
+        if (cell.trimmed().isEmpty()) {
+            journalWrite([&] { m_journal->markSkipped(campaign, row, invalidNumber); });
             addError(cell, invalidNumber);
+        } else {
+            journalWrite([&] { m_journal->markSent(campaign, row); });
+        }
         return sent == RowSent::SentAndNextAnnounced;
+    } catch (const JournalFailure&) {
+        throw;
     } catch (const std::exception& e) {
         log(QStringLiteral("Campanha, linha %1 (%2): %3").arg(row).arg(chatId, e.what()));
+        journalWrite([&] { m_journal->markFailed(campaign, row, failedReason); });
         failRow(row, statusColumn, cell, failedReason, failedStatus, failedError);
         return false;
     }
@@ -205,9 +383,12 @@ bool CampaignWorker::sendRow(const CampaignInput& input, int row, const QString&
 
 // Runs the row's steps and writes its status; a call the engine refuses ends the row's calls
 // and fails the row with the engine's own words.
-CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, int row,
-                                                  int statusColumn, const QString& cell,
-                                                  int total) {
+CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, const Plan& plan,
+                                                  qsizetype index) {
+    const int row = plan.recipients[index].row;
+    const QString& cell = plan.recipients[index].cell;
+    const int statusColumn = plan.statusColumn;
+    const int total = plan.total;
     auto outcome = std::make_shared<RowOutcome>();
     for (const CampaignStep& step : steps) {
         if (step.kind == CampaignStep::Kind::Wait) {
@@ -229,7 +410,7 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, in
         });
     }
     const QString status = cell.trimmed().isEmpty() ? invalidNumber : sent;
-    const std::optional<int> next = rowToAnnounce(row + 1, total);
+    const std::optional<int> next = rowToAnnounce(plan, index + 1);
     const RowOutcome result =
         m_window.call([&tab = m.tab, outcome, row, statusColumn, status, next, total] {
             if (outcome->refusal.isEmpty() && outcome->failure.isEmpty()) {
@@ -246,6 +427,7 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, in
     log(QStringLiteral("Campanha, linha %1: o envio foi recusado (%2)")
             .arg(row)
             .arg(result.refusal));
+    journalWrite([&] { m_journal->markFailed(m_campaign.value_or(0), row, result.refusal); });
     failRow(row, statusColumn, cell, result.refusal, QStringLiteral("Erro ") + result.refusal,
             result.refusal);
     return RowSent::Failed;
@@ -273,7 +455,7 @@ void CampaignWorker::addError(const QString& numerofone, const QString& tipoerro
 
 DoNotSendList& CampaignWorker::doNotSend() {
     if (!m_doNotSend)
-        m_doNotSend = std::make_unique<DoNotSendList>(m.databaseFile);
+        m_doNotSend = std::make_unique<DoNotSendList>(*m_db);
     return *m_doNotSend;
 }
 
@@ -281,6 +463,8 @@ void CampaignWorker::end(CampaignEnd how) {
     // The worker's connection belongs to this thread: it closes here, not where the
     // object is deleted.
     m_doNotSend.reset();
+    m_journal.reset();
+    m_db.reset();
     m_window.post([&tab = m.tab, how] { tab.campaignEnded(how); });
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/CampaignStep.h"
 #include "campaigns/CampaignTab.h"
+#include "campaigns/JournalProcess.h"
 #include "campaigns/SendVariants.h"
 #include "campaigns/WindowThread.h"
 
@@ -9,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +19,7 @@ namespace tulipax {
 
 class CampaignEngine;
 class Clock;
+class Database;
 class Dialogs;
 class DoNotSendList;
 class ErrorList;
@@ -35,9 +39,20 @@ struct CampaignContext {
     std::atomic<bool>& stop;
     ErrorList& errors;
     ExitListState exitList;
-    // The worker opens its own connection to it for the do-not-send lookup.
+    // The worker opens its own connections to it for the journal and the do-not-send lookup.
     QString databaseFile;
+    // Who owns the campaign in the journal: this process.
+    ProcessStamp owner;
+    // The setting "Botoes" as the campaign started, and where the numbered options sent to a
+    // chat are remembered for the chatbot (called on the window's thread; may be empty).
+    ButtonForm buttonForm = ButtonForm::Interactive;
+    std::function<void(const QString& chatId, const QList<NumberedChoice>& choices)> rememberMenu;
 };
+
+// Ends a worker the way a killed process ends it: nothing more reaches the journal or the
+// tab, and the worker's connections are simply dropped. Thrown by a test's seam (its clock)
+// to leave a campaign behind as a crash would.
+struct WorkerKilled {};
 
 // One campaign run on a thread of its own: the start checks, the recipient loop with its
 // pauses, the error question every third failure, the stop flag, the do-not-send lookup, the
@@ -53,29 +68,40 @@ public:
 protected:
     void run() final;
 
+    virtual CampaignKind kind() const = 0;
     virtual int longPause() = 0;
     virtual int recipientWait() = 0;
     virtual QString chatIdSuffix() const = 0;
     virtual bool looksUpDoNotSend(bool tagsUsed) const = 0;
     virtual CampaignSteps stepsFor(const CampaignInput& input, const QString& chatId,
-                                   const QString& message) = 0;
+                                   const QString& message, bool tagsUsed) = 0;
 
     RandomSource& random() const;
     const ExitListState& exitList() const;
+    ButtonForm buttonForm() const;
+    // Hands the chatbot the numbered options just sent to `chatId`, on the window's thread,
+    // ahead of the row's engine calls.
+    void rememberMenu(const QString& chatId, const QList<NumberedChoice>& choices);
 
 private:
     struct RowOutcome;
+    struct Recipient;
+    struct Plan;
     enum class RowSent { Failed, Sent, SentAndNextAnnounced };
 
     CampaignEnd campaign();
-    CampaignEnd loop(const CampaignInput& input, const QStringList& merged, int statusColumn);
+    Plan freshPlan(const CampaignInput& input);
+    Plan resumedPlan(const CampaignInput& session);
+    void openJournal();
+    void finishJournal(CampaignEnd how);
+    void abandonJournal();
+    CampaignEnd loop(const Plan& plan);
     QStringList mergeAll(const CampaignInput& input) const;
     bool goOnAfterErrors();
     bool questionDue() const;
-    std::optional<int> rowToAnnounce(int next, int total) const;
-    bool sendRow(const CampaignInput& input, int row, const QString& message, int statusColumn);
-    RowSent sendSteps(const CampaignSteps& steps, int row, int statusColumn, const QString& cell,
-                      int total);
+    std::optional<int> rowToAnnounce(const Plan& plan, qsizetype next) const;
+    bool sendRow(const Plan& plan, qsizetype index);
+    RowSent sendSteps(const CampaignSteps& steps, const Plan& plan, qsizetype index);
     void failRow(int row, int statusColumn, const QString& cell, const QString& reason,
                  const QString& status, const QString& tipoerro);
     void notify(const QString& text);
@@ -86,6 +112,11 @@ private:
     CampaignContext m;
     WindowThread m_window;
     std::unique_ptr<DoNotSendList> m_doNotSend;
+    // The journal on the worker's own connection; made on the worker's thread, and gone
+    // before that connection.
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<CampaignJournal> m_journal;
+    std::optional<qint64> m_campaign;
     // The exception count E, which brings up the error question, and every failure of
     // this campaign, which its final message reports.
     int m_exceptions = 0;

@@ -26,8 +26,8 @@ QString jetKey(const QString& text) {
 
 } // namespace
 
-DoNotSendList::DoNotSendList(const QString& databaseFile)
-    : m_db{Database::open(databaseFile)}
+DoNotSendList::DoNotSendList(Database& db)
+    : m_db{&db}
     , m_version{m_db->connection()}
     , m_log{QFile::encodeName(m_db->fileName()) + "-wal"} {
     m_version.setForwardOnly(true);

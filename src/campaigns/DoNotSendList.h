@@ -10,9 +10,11 @@ namespace tulipax {
 
 class Database;
 
-// The do-not-send list as a campaign worker consults it, on a connection of the worker's
-// own (a connection serves only the thread that opened it, and the window's keeps working
-// meanwhile). The table is compared with Jet's text rules, one recipient at a time, which
+// The do-not-send list as a campaign worker consults it, on the worker's own connection (a
+// connection serves only the thread that opened it, and the window's keeps working
+// meanwhile). Sharing that connection with the worker's journal matters: the commits of
+// other connections are what tells the list to reload, and the journal commits twice per
+// recipient. The table is compared with Jet's text rules, one recipient at a time, which
 // costs a scan per recipient; so the worker keeps the numbers in memory, reloads them
 // whenever another connection changed the file (an exit recorded by the chatbot during the
 // campaign counts at once), and confirms every hit with the lookup statement itself. Whether
@@ -20,8 +22,8 @@ class Database;
 // commit lands first; that costs no lock.
 class DoNotSendList final {
 public:
-    // Opens the connection on the calling thread; throws DatabaseError.
-    explicit DoNotSendList(const QString& databaseFile);
+    // `db` was opened on the calling thread and outlives the list; throws DatabaseError.
+    explicit DoNotSendList(Database& db);
     ~DoNotSendList();
 
     DoNotSendList(const DoNotSendList&) = delete;
@@ -41,7 +43,7 @@ private:
     qint64 dataVersion();
     FileStamp stamp() const;
 
-    std::unique_ptr<Database> m_db;
+    Database* m_db;
     QSqlQuery m_version;
     QByteArray m_log;
     FileStamp m_stamp;

@@ -12,9 +12,12 @@ namespace {
 
 enum class Preview { Always, WithTags, Never };
 
+using MenuKind = MenuButton::Kind;
+
 // One button type: the options' opening for an iPhone account and for any other (null for a
 // message without a button), the button literal's opening, whether the button carries the
-// "Link" field, and when a text message without a file is followed by the link preview.
+// "Link" field, when a text message without a file is followed by the link preview, and
+// what the button is as a numbered line.
 struct Variant {
     ButtonType type;
     const char* openingIPhone;
@@ -22,18 +25,25 @@ struct Variant {
     const char* button;
     bool carriesLink;
     Preview previewWithoutFile;
+    MenuKind numbered;
 };
 
 constexpr Variant variants[] = {
-    {ButtonType::SemBotao, nullptr, nullptr, nullptr, false, Preview::Always},
+    {ButtonType::SemBotao, nullptr, nullptr, nullptr, false, Preview::Always, MenuKind::Reply},
     {ButtonType::Url, "useTemplateButtons: true,createChat: true,",
-     "useTemplateButtons: true, createChat: true,", "{url: ", true, Preview::Always},
+     "useTemplateButtons: true, createChat: true,", "{url: ", true, Preview::Always, MenuKind::Url},
     {ButtonType::Ligacao, "useTemplateButtons: true,createChat: true,",
-     "useTemplateButtons: true, createChat: true,", "{phoneNumber: ", true, Preview::Never},
+     "useTemplateButtons: true, createChat: true,", "{phoneNumber: ", true, Preview::Never,
+     MenuKind::Call},
     {ButtonType::Resposta, "useTemplateButtons: true,createChat: true,",
      "useTemplateButtons: undefined,createChat: true,", "{id: \"id1\", text: ", false,
-     Preview::WithTags},
+     Preview::WithTags, MenuKind::Reply},
 };
+
+// The id the page reports for the one reply button of a campaign and for the exit button:
+// the chatbot reads the answer by its text.
+const QString replyButtonId = QStringLiteral("id1");
+const QString exitLabel = QStringLiteral("SAIR");
 
 const QString plainOptions = QStringLiteral("createChat: true");
 const QString buttonsSeuId = QStringLiteral("123");
@@ -50,6 +60,52 @@ const Variant& variantFor(ButtonType type) {
     const auto found = std::find_if(std::begin(variants), std::end(variants),
                                     [type](const Variant& v) { return v.type == type; });
     return found != std::end(variants) ? *found : variants[0];
+}
+
+bool hasButton(const ButtonSettings& buttons) {
+    return variantFor(buttons.type).button != nullptr;
+}
+
+MenuButton menuButton(const ButtonSettings& buttons) {
+    const MenuKind kind = variantFor(buttons.type).numbered;
+    return {kind, buttons.rotulo, kind == MenuKind::Reply ? replyButtonId : QString{},
+            kind == MenuKind::Url ? buttons.link : QString{},
+            kind == MenuKind::Call ? buttons.link : QString{}};
+}
+
+// A row's texts in numbered form, made together so that the opt-out notice's numbers go on
+// from the message's: a "1" under the notice must not stand for the campaign's own button.
+struct NumberedRow {
+    std::optional<NumberedText> message;
+    std::optional<NumberedText> exitNotice;
+
+    std::optional<QList<NumberedChoice>> menu() const {
+        if (!message && !exitNotice)
+            return std::nullopt;
+        QList<NumberedChoice> choices;
+        for (const std::optional<NumberedText>& text : {message, exitNotice}) {
+            if (text)
+                choices += text->choices;
+        }
+        return choices;
+    }
+};
+
+NumberedRow numberedRow(const CampaignInput& input, const ExitListState& exit,
+                        const QString& message, ButtonForm form) {
+    NumberedRow row;
+    if (form != ButtonForm::NumberedText)
+        return row;
+    int next = 1;
+    if (hasButton(input.buttons)) {
+        row.message = numberedButtons(message, {menuButton(input.buttons)}, next);
+        ++next;
+    }
+    if (exit.listaSaida && exit.botaoSaida) {
+        const MenuButton exitButton{MenuKind::Reply, exitLabel, replyButtonId, {}, {}};
+        row.exitNotice = numberedButtons(exit.textoSaida, {exitButton}, next);
+    }
+    return row;
 }
 
 // Line breaks inside a literal would end the script's string; the engine's own escaping of
@@ -70,9 +126,18 @@ bool sendsPreview(const CampaignInput& input, const Variant& variant, bool tagsU
            (variant.previewWithoutFile == Preview::WithTags && tagsUsed);
 }
 
-CampaignStep messageStep(const CampaignInput& input, const ContactRow& row) {
-    const bool withButton = variantFor(input.buttons.type).button != nullptr;
-    if (!withButton) {
+// A numbered message is a plain one: the text, or the file with the text as its caption.
+CampaignStep numberedMessageStep(const CampaignInput& input, const ContactRow& row,
+                                 const QString& text) {
+    return input.sendAttachment ? CampaignStep::fileByPath(row.chatId, input.attachmentPath, text)
+                                : CampaignStep::text(row.chatId, text, buttonsSeuId, plainOptions);
+}
+
+CampaignStep messageStep(const CampaignInput& input, const ContactRow& row,
+                         const std::optional<NumberedText>& numbered) {
+    if (numbered)
+        return numberedMessageStep(input, row, numbered->text);
+    if (!hasButton(input.buttons)) {
         return input.sendAttachment
                    ? CampaignStep::fileByPath(row.chatId, input.attachmentPath, row.message)
                    : CampaignStep::text(row.chatId, row.message, {}, plainOptions);
@@ -84,10 +149,15 @@ CampaignStep messageStep(const CampaignInput& input, const ContactRow& row) {
                               buttonOptions(input.buttons, input.iPhone, nullptr));
 }
 
-void appendExitNotice(CampaignSteps& steps, const ExitListState& exit, const QString& chatId) {
+void appendExitNotice(CampaignSteps& steps, const ExitListState& exit, const QString& chatId,
+                      const std::optional<NumberedText>& numbered) {
     if (!exit.listaSaida)
         return;
     steps << CampaignStep::wait(exitNoticeWait);
+    if (numbered) {
+        steps << CampaignStep::text(chatId, numbered->text, buttonsSeuId, plainOptions);
+        return;
+    }
     steps << (exit.botaoSaida
                   ? CampaignStep::text(chatId, exit.textoSaida, buttonsSeuId, exitButtonOptions)
                   : CampaignStep::text(chatId, exit.textoSaida, {}, plainOptions));
@@ -115,22 +185,28 @@ QString buttonOptions(const ButtonSettings& buttons, bool iPhone, const QString*
     return options + scriptQuoted(buttons.rotulo) + QStringLiteral(" },]");
 }
 
-bool needsEncodedAttachment(const CampaignInput& input) {
-    return input.sendAttachment && variantFor(input.buttons.type).button != nullptr;
+bool needsEncodedAttachment(const CampaignInput& input, ButtonForm form) {
+    return form == ButtonForm::Interactive && input.sendAttachment && hasButton(input.buttons);
 }
 
-CampaignSteps contactSteps(const CampaignInput& input, const ExitListState& exit,
-                           const ContactRow& row) {
-    CampaignSteps steps{messageStep(input, row)};
+ContactSend contactSend(const CampaignInput& input, const ExitListState& exit,
+                        const ContactRow& row, ButtonForm form) {
+    const NumberedRow numbered = numberedRow(input, exit, row.message, form);
+    CampaignSteps steps{messageStep(input, row, numbered.message)};
     if (sendsPreview(input, variantFor(input.buttons.type), row.tagsUsed)) {
         steps << CampaignStep::wait(previewWait)
               << CampaignStep::text(row.chatId, input.buttons.link, buttonsSeuId, previewOptions);
     }
-    appendExitNotice(steps, exit, row.chatId);
+    appendExitNotice(steps, exit, row.chatId, numbered.exitNotice);
     for (const QString& path : input.extraFiles)
         steps << CampaignStep::wait(extraFileWait)
               << CampaignStep::fileByPath(row.chatId, path, {});
-    return steps;
+    return {std::move(steps), numbered.menu()};
+}
+
+CampaignSteps contactSteps(const CampaignInput& input, const ExitListState& exit,
+                           const ContactRow& row) {
+    return contactSend(input, exit, row, ButtonForm::Interactive).steps;
 }
 
 CampaignSteps groupSteps(const CampaignInput& input, const ExitListState& exit,

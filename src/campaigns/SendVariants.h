@@ -2,8 +2,12 @@
 
 #include "campaigns/CampaignStep.h"
 #include "campaigns/CampaignTab.h"
+#include "chatbot/NumberedMenu.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace tulipax {
 
@@ -14,6 +18,11 @@ struct ExitListState {
     bool botaoSaida = false;
     QString textoSaida;
 };
+
+// How a campaign's buttons reach the customer, the general setting "Botoes", read when the
+// campaign starts: as the page's interactive buttons, or as one plain text with a numbered
+// line per button, which every account shows.
+enum class ButtonForm { Interactive, NumberedText };
 
 // What a contact campaign sends to one recipient, as engine calls and the pauses between
 // them: the message in the variant its attachment and button type call for, the link
@@ -36,9 +45,21 @@ struct ContactRow {
     QString attachmentBase64;
 };
 
+struct ContactSend {
+    CampaignSteps steps;
+    // Numbered form only: the options the recipient may answer by number, numbered on from
+    // the message into the opt-out notice. Set whenever the row sends numbered lines (empty
+    // when none of them can be answered, which retires the chat's older menu); unset when it
+    // sends none, so the chat's older menu still stands.
+    std::optional<QList<NumberedChoice>> menu;
+};
+
 // Whether the variant for these settings sends the attachment as encoded data (and so
-// needs ContactRow::attachmentBase64).
-bool needsEncodedAttachment(const CampaignInput& input);
+// needs ContactRow::attachmentBase64). Numbered text sends the file by its path.
+bool needsEncodedAttachment(const CampaignInput& input, ButtonForm form = ButtonForm::Interactive);
+ContactSend contactSend(const CampaignInput& input, const ExitListState& exit,
+                        const ContactRow& row, ButtonForm form);
+// The steps of contactSend() with interactive buttons.
 CampaignSteps contactSteps(const CampaignInput& input, const ExitListState& exit,
                            const ContactRow& row);
 

@@ -5,8 +5,13 @@
 #include <QFile>
 
 #include <stdexcept>
+#include <utility>
 
 namespace tulipax {
+
+CampaignKind TProcessaEnvio::kind() const {
+    return CampaignKind::Contacts;
+}
 
 int TProcessaEnvio::longPause() {
     return random().bounded(60000, 180000);
@@ -25,11 +30,15 @@ bool TProcessaEnvio::looksUpDoNotSend(bool) const {
 }
 
 CampaignSteps TProcessaEnvio::stepsFor(const CampaignInput& input, const QString& chatId,
-                                       const QString& message) {
-    SendVariants::ContactRow row{chatId, message, !input.tags.isEmpty(), {}};
-    if (SendVariants::needsEncodedAttachment(input))
+                                       const QString& message, bool tagsUsed) {
+    SendVariants::ContactRow row{chatId, message, tagsUsed, {}};
+    if (SendVariants::needsEncodedAttachment(input, buttonForm()))
         row.attachmentBase64 = attachmentBase64(input.attachmentPath);
-    return SendVariants::contactSteps(input, exitList(), row);
+    SendVariants::ContactSend send =
+        SendVariants::contactSend(input, exitList(), row, buttonForm());
+    if (send.menu)
+        rememberMenu(chatId, *send.menu);
+    return std::move(send.steps);
 }
 
 // An unreadable file fails each recipient it was meant for, as the engine's own file check

@@ -4,6 +4,10 @@
 
 namespace tulipax {
 
+CampaignKind TProcessaEnvioGrupos::kind() const {
+    return CampaignKind::Groups;
+}
+
 int TProcessaEnvioGrupos::longPause() {
     return 120000;
 }
@@ -22,8 +26,8 @@ bool TProcessaEnvioGrupos::looksUpDoNotSend(bool tagsUsed) const {
 }
 
 CampaignSteps TProcessaEnvioGrupos::stepsFor(const CampaignInput& input, const QString& chatId,
-                                             const QString& message) {
-    return SendVariants::groupSteps(input, exitList(), chatId, message, !input.tags.isEmpty());
+                                             const QString& message, bool tagsUsed) {
+    return SendVariants::groupSteps(input, exitList(), chatId, message, tagsUsed);
 }
 
 } // namespace tulipax

@@ -12,12 +12,13 @@ public:
     using CampaignWorker::CampaignWorker;
 
 private:
+    CampaignKind kind() const override;
     int longPause() override;
     int recipientWait() override;
     QString chatIdSuffix() const override;
     bool looksUpDoNotSend(bool tagsUsed) const override;
     CampaignSteps stepsFor(const CampaignInput& input, const QString& chatId,
-                           const QString& message) override;
+                           const QString& message, bool tagsUsed) override;
 };
 
 } // namespace tulipax

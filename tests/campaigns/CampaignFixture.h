@@ -188,8 +188,10 @@ public:
                   QStringLiteral(" status %1 %2 %3").arg(row).arg(statusColumn).arg(status));
     }
     void campaignEnded(CampaignEnd end) override { ended = end; }
+    void showRecipients(const QList<QStringList>& grid) override { shownRecipients = grid; }
 
     CampaignInput input;
+    QList<QStringList> shownRecipients;
     std::optional<int> started;
     QMap<int, std::pair<QString, QStringList>> workingColumns;
     QMap<int, QString> statuses;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 namespace tulipax {
 namespace {
 
@@ -226,6 +229,147 @@ TEST(SendVariants, LabelLinkAndTitleReachThePageAsTyped) {
         }
     }
     EXPECT_FALSE(js.globalObject().property(QStringLiteral("called")).toBool());
+}
+
+using Menu = std::optional<QList<NumberedChoice>>;
+
+NumberedChoice option(int number, const QString& text) {
+    return {number, NumberedChoice::Kind::Button, QStringLiteral("id1"), text};
+}
+
+bool sameMenu(const Menu& a, const Menu& b) {
+    const auto same = [](const NumberedChoice& x, const NumberedChoice& y) {
+        return x.number == y.number && x.kind == y.kind && x.id == y.id && x.text == y.text;
+    };
+    return a.has_value() == b.has_value() &&
+           (!a || std::equal(a->begin(), a->end(), b->begin(), b->end(), same));
+}
+
+// With "Texto numerado" every button becomes a line of one plain text, the file keeps its
+// path and takes that text as its caption, and the preview goes as it always did. The phone
+// kind no longer matters: every account shows plain text.
+TEST(SendVariants, NumberedTextPutsTheButtonUnderTheMessageAsALine) {
+    const QString urlText = MSG + QStringLiteral("\n\n1 - Ver oferta: https://loja.example/promo");
+    const QString replyText = MSG + QStringLiteral("\n\n1 - Ver oferta");
+    const auto text = [](const QString& content, const QString& seuId) {
+        return QStringLiteral("text %1|%2|createChat: true|%3").arg(C, content, seuId);
+    };
+    const auto file = [](const QString& caption) {
+        return QStringLiteral("file %1|%2|123|%3").arg(C, F, caption);
+    };
+    const QString preview1 = QStringLiteral("wait 2500");
+    const QString preview2 = QStringLiteral("text %1|%2|%3|123").arg(C, link, previewOptions);
+    struct Case {
+        const char* name;
+        ButtonType type;
+        bool attachment;
+        QStringList expected;
+        Menu menu;
+    };
+    const Menu replyMenu{{option(1, label)}};
+    const Case cases[] = {
+        {"sem botão", ButtonType::SemBotao, false, {text(MSG, {}), preview1, preview2}, {}},
+        {"URL",
+         ButtonType::Url,
+         false,
+         {text(urlText, QStringLiteral("123")), preview1, preview2},
+         Menu{QList<NumberedChoice>{}}},
+        {"ligação",
+         ButtonType::Ligacao,
+         false,
+         {text(urlText, QStringLiteral("123"))},
+         Menu{QList<NumberedChoice>{}}},
+        {"resposta",
+         ButtonType::Resposta,
+         false,
+         {text(replyText, QStringLiteral("123"))},
+         replyMenu},
+        {"file, sem botão", ButtonType::SemBotao, true, {file(MSG), preview1, preview2}, {}},
+        {"file, URL",
+         ButtonType::Url,
+         true,
+         {file(urlText), preview1, preview2},
+         Menu{QList<NumberedChoice>{}}},
+        {"file, ligação",
+         ButtonType::Ligacao,
+         true,
+         {file(urlText), preview1, preview2},
+         Menu{QList<NumberedChoice>{}}},
+        {"file, resposta",
+         ButtonType::Resposta,
+         true,
+         {file(replyText), preview1, preview2},
+         replyMenu},
+    };
+    for (const Case& c : cases) {
+        for (const bool iPhone : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << (iPhone ? ", iPhone" : ""));
+            CampaignInput input;
+            input.buttons = {c.type, label, link, true};
+            input.iPhone = iPhone;
+            input.sendAttachment = c.attachment;
+            input.attachmentPath = F;
+            EXPECT_FALSE(SendVariants::needsEncodedAttachment(input, ButtonForm::NumberedText));
+            const SendVariants::ContactSend send =
+                SendVariants::contactSend(input, {}, {C, MSG, false, {}}, ButtonForm::NumberedText);
+            EXPECT_EQ(lines(send.steps), c.expected);
+            EXPECT_TRUE(sameMenu(send.menu, c.menu));
+        }
+    }
+}
+
+// The notice's numbers go on from the message's, so that a "1" meant for the campaign's
+// button never puts the customer on the do-not-send list.
+TEST(SendVariants, NumberedOptOutNoticeNumbersOnFromTheMessage) {
+    const ExitListState withButton{true, true, QStringLiteral("Responda SAIR")};
+    const auto text = [](const QString& content, const QString& seuId) {
+        return QStringLiteral("text %1|%2|createChat: true|%3").arg(C, content, seuId);
+    };
+    const QString notice1 =
+        text(QStringLiteral("Responda SAIR\n\n1 - SAIR"), QStringLiteral("123"));
+    const QString notice2 =
+        text(QStringLiteral("Responda SAIR\n\n2 - SAIR"), QStringLiteral("123"));
+    const QString quoted = QStringLiteral("Plano \"A\"");
+    struct Case {
+        const char* name;
+        ButtonSettings buttons;
+        ExitListState exit;
+        QStringList expected;
+        Menu menu;
+    };
+    const Case cases[] = {
+        {"sem botão",
+         {},
+         withButton,
+         {text(MSG, {}), QStringLiteral("wait 1500"), notice1},
+         Menu{{option(1, QStringLiteral("SAIR"))}}},
+        {"resposta: the label is read as typed",
+         {ButtonType::Resposta, quoted, {}, false},
+         withButton,
+         {text(MSG + QStringLiteral("\n\n1 - ") + quoted, QStringLiteral("123")),
+          QStringLiteral("wait 1500"), notice2},
+         Menu{{option(1, quoted), option(2, QStringLiteral("SAIR"))}}},
+        {"URL",
+         {ButtonType::Url, label, link, false},
+         withButton,
+         {text(MSG + QStringLiteral("\n\n1 - Ver oferta: ") + link, QStringLiteral("123")),
+          QStringLiteral("wait 1500"), notice2},
+         Menu{{option(2, QStringLiteral("SAIR"))}}},
+        {"exit list without its button: the notice as it was",
+         {},
+         {true, false, QStringLiteral("Responda SAIR")},
+         {text(MSG, {}), QStringLiteral("wait 1500"), text(QStringLiteral("Responda SAIR"), {})},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CampaignInput input;
+        input.buttons = c.buttons;
+        const SendVariants::ContactSend send =
+            SendVariants::contactSend(input, c.exit, {C, MSG, false, {}}, ButtonForm::NumberedText);
+        EXPECT_EQ(lines(send.steps), c.expected);
+        EXPECT_TRUE(sameMenu(send.menu, c.menu));
+    }
 }
 
 struct GroupCase {

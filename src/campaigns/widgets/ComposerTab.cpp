@@ -6,6 +6,7 @@
 #include "spreadsheet/SpreadsheetError.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +18,36 @@ namespace {
 constexpr int kMergedColumn = 7;
 constexpr int kFirstTagValueColumn = 8;
 const QString kEnviar = QStringLiteral("Enviar");
+// Numbers listed by name in the question about unconfirmed sends; the rest are counted.
+constexpr int kListedUnconfirmed = 5;
+
+QString numberOf(const QString& chatId) {
+    return chatId.section(QLatin1Char('@'), 0, 0);
+}
+
+QString unconfirmedQuestion(const QList<RecipientRecord>& unconfirmed) {
+    QStringList listed;
+    for (const RecipientRecord& r : unconfirmed.mid(0, kListedUnconfirmed))
+        listed << QStringLiteral("linha %1: %2").arg(r.row).arg(numberOf(r.chatId));
+    if (unconfirmed.size() > kListedUnconfirmed)
+        listed << QStringLiteral("e mais %1").arg(unconfirmed.size() - kListedUnconfirmed);
+    return QStringLiteral("Há %1 envio(s) não confirmado(s) (%2). Deseja reenviá-los?")
+        .arg(unconfirmed.size())
+        .arg(listed.join(QStringLiteral(", ")));
+}
+
+bool resumable(CampaignState state) {
+    return state == CampaignState::Interrupted || state == CampaignState::Stopped;
+}
+
+QString offerText(const CampaignSummary& summary) {
+    if (resumable(summary.state))
+        return CampaignJournal::interruptedText(summary);
+    return QStringLiteral("Última campanha concluída em %1: %2 de %3 enviados")
+        .arg(summary.ended.toString(QStringLiteral("dd/MM/yyyy hh:mm")))
+        .arg(summary.sent)
+        .arg(summary.total);
+}
 
 } // namespace
 
@@ -39,6 +70,86 @@ ComposerTab::ComposerTab(ComposerServices services, const QString& title,
     connect(m_import, &QPushButton::clicked, this, &ComposerTab::importWorkbook);
     connect(m_attachment, &AttachmentPanel::messageFocusRequested, m_memo,
             [this] { m_memo->setFocus(); });
+    buildJournalBanner();
+}
+
+void ComposerTab::buildJournalBanner() {
+    m_banner = new QFrame{this};
+    m_banner->setObjectName(QStringLiteral("journalBanner"));
+    m_banner->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout{m_banner};
+    layout->setContentsMargins(10, 6, 10, 6);
+    m_bannerText = new QLabel{m_banner};
+    m_bannerText->setWordWrap(true);
+    m_retomar = new QPushButton{QStringLiteral("Retomar"), m_banner};
+    m_exportar = new QPushButton{QStringLiteral("Exportar"), m_banner};
+    layout->addWidget(m_bannerText, 1);
+    layout->addWidget(m_retomar);
+    layout->addWidget(m_exportar);
+    m_banner->hide();
+    connect(m_retomar, &QPushButton::clicked, this, &ComposerTab::resumeClicked);
+    connect(m_exportar, &QPushButton::clicked, this, &ComposerTab::exportClicked);
+}
+
+// An interrupted campaign asks for attention; a finished one only offers its record.
+void ComposerTab::refreshJournalOffer() {
+    if (!m_services.journal)
+        return;
+    std::optional<CampaignSummary> latest;
+    m_services.run(QStringLiteral("ler o registro de campanhas"),
+                   [&] { latest = m_services.journal->latest(kind()); });
+    m_offered.reset();
+    if (!latest || latest->state == CampaignState::Running) {
+        m_banner->hide();
+        return;
+    }
+    m_offered = latest->id;
+    const bool open = resumable(latest->state);
+    m_bannerText->setText(offerText(*latest));
+    m_retomar->setVisible(open);
+    m_banner->setStyleSheet(open ? QStringLiteral("#journalBanner { background: #fff4d6; border: "
+                                                  "1px solid #e0b252; border-radius: 4px; }")
+                                 : QStringLiteral("#journalBanner { background: #eef4ee; border: "
+                                                  "1px solid #b5cdb5; border-radius: 4px; }"));
+    m_banner->show();
+}
+
+void ComposerTab::resumeClicked() {
+    if (!m_offered || !m_enviar->isEnabled())
+        return;
+    m_services.run(QStringLiteral("retomar a campanha"), [this] {
+        const CampaignSummary summary = m_services.journal->summary(*m_offered);
+        if (!resumable(summary.state)) {
+            refreshJournalOffer();
+            return;
+        }
+        const bool resend = !summary.unconfirmed.isEmpty() &&
+                            m_services.dialogs.confirm(unconfirmedQuestion(summary.unconfirmed));
+        m_resume = ResumeRequest{summary.id, resend};
+        try {
+            start(m_services.starter);
+        } catch (...) {
+            m_resume.reset();
+            throw;
+        }
+        m_banner->hide();
+    });
+}
+
+void ComposerTab::exportClicked() {
+    if (!m_offered)
+        return;
+    QString path = m_services.dialogs.saveFileName(QStringLiteral("Exportar registro da campanha"),
+                                                   QStringLiteral("Arquivos do Excel (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    const qint64 campaign = *m_offered;
+    if (m_services.run(QStringLiteral("exportar o registro da campanha"),
+                       [&] { m_services.journal->exportSheet(campaign, path); }))
+        m_services.dialogs.information(QStringLiteral("Registro da campanha exportado para ") +
+                                       path);
 }
 
 QWidget* ComposerTab::buildActions() {
@@ -80,6 +191,7 @@ void ComposerTab::importWorkbook() {
 }
 
 void ComposerTab::startClicked() {
+    m_resume.reset();
     if (startRefused())
         return;
     m_services.run(QStringLiteral("iniciar o envio"), [this] { start(m_services.starter); });
@@ -109,10 +221,12 @@ CampaignInput ComposerTab::campaignInput() const {
             m_attachment->extraFiles(),
             buttonSettings(),
             session.iPhone,
-            session.offline};
+            session.offline,
+            m_resume};
 }
 
 void ComposerTab::campaignStarted(int statusColumn) {
+    m_banner->hide();
     m_parar->setEnabled(true);
     setCleaningEnabled(true);
     m_grid->setText(0, statusColumn, QStringLiteral("Status"));
@@ -137,9 +251,20 @@ void ComposerTab::setStatus(int row, int statusColumn, const QString& status) {
     m_grid->setText(row, statusColumn, status);
 }
 
+void ComposerTab::showRecipients(const QList<QStringList>& grid) {
+    m_grid->clearToOneRow();
+    m_grid->setRowCount(static_cast<int>(grid.size()));
+    for (int row = 0; row < grid.size(); ++row) {
+        for (int column = 0; column < grid[row].size(); ++column)
+            m_grid->setText(row, column, grid[row][column]);
+    }
+}
+
 // Both resets bring the tab back to idle with an empty list; an abort also switches the
 // number tools off and, on the contacts tab, the button options.
 void ComposerTab::campaignEnded(CampaignEnd end) {
+    m_resume.reset();
+    refreshJournalOffer();
     if (end == CampaignEnd::Refused)
         return;
     clearTags();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/CampaignTab.h"
 #include "campaigns/widgets/AttachmentPanel.h"
 #include "platform/ActionRunner.h"
@@ -7,7 +8,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -29,6 +32,9 @@ struct ComposerServices {
     ActionRunner run;
     CampaignStarter& starter;
     std::function<SessionState()> session;
+    // Read on the window's connection: the campaign to resume or export. Null when the
+    // journal could not be opened; the tabs then offer neither.
+    CampaignJournal* journal = nullptr;
 };
 
 // What the two composer tabs share: the recipient list imported from a workbook, the
@@ -45,7 +51,12 @@ public:
     void writeWorkingColumns(int row, const QString& merged, const QStringList& tagValues) override;
     void showProgress(int row, int total) override;
     void setStatus(int row, int statusColumn, const QString& status) override;
+    void showRecipients(const QList<QStringList>& grid) override;
     void campaignEnded(CampaignEnd end) override;
+
+    // Shows the latest campaign of this tab's kind from the journal: an interrupted or
+    // stopped one with "Retomar" and "Exportar", a finished one with "Exportar" only.
+    void refreshJournalOffer();
 
     QLabel* title() const { return m_title; }
     QPushButton* importar() const { return m_import; }
@@ -56,11 +67,16 @@ public:
     QPushButton* parar() const { return m_parar; }
     QPushButton* pausar() const { return m_pausar; }
     QLabel* progress() const { return m_progress; }
+    QFrame* journalBanner() const { return m_banner; }
+    QLabel* journalText() const { return m_bannerText; }
+    QPushButton* retomar() const { return m_retomar; }
+    QPushButton* exportar() const { return m_exportar; }
 
 protected:
     ComposerTab(ComposerServices services, const QString& title, const QStringList& placeholder,
                 const AttachmentPanel::ListColumns& extraFileColumns, QWidget* parent);
 
+    virtual CampaignKind kind() const = 0;
     // The merge tags both tabs' campaigns use, kept on the contacts tab.
     virtual QList<CampaignTag> tags() const = 0;
     virtual void clearTags() = 0;
@@ -82,6 +98,9 @@ private:
     void importWorkbook();
     void startClicked();
     void stopClicked();
+    void buildJournalBanner();
+    void resumeClicked();
+    void exportClicked();
 
     QLabel* m_title{};
     QPushButton* m_import{};
@@ -92,6 +111,13 @@ private:
     QPushButton* m_parar{};
     QPushButton* m_pausar{};
     QLabel* m_progress{};
+    QFrame* m_banner{};
+    QLabel* m_bannerText{};
+    QPushButton* m_retomar{};
+    QPushButton* m_exportar{};
+    // The campaign the banner shows, and the one the next start resumes.
+    std::optional<qint64> m_offered;
+    std::optional<ResumeRequest> m_resume;
 };
 
 } // namespace tulipax

@@ -58,6 +58,7 @@ ContactsCampaignTab::ContactsCampaignTab(ComposerServices services,
     , m_runDialog{[](QDialog& dialog) { dialog.exec(); }} {
     auto* layout = new QVBoxLayout{this};
     layout->addWidget(title());
+    layout->addWidget(journalBanner());
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildRecipients(), 4);
     columns->addWidget(buildMessage(), 4);

@@ -49,6 +49,7 @@ signals:
     void replyButtonRequested();
 
 protected:
+    CampaignKind kind() const override { return CampaignKind::Contacts; }
     bool startRefused() override;
     void start(CampaignStarter& starter) override;
     ButtonSettings buttonSettings() const override;

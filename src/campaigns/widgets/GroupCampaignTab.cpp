@@ -32,6 +32,7 @@ GroupCampaignTab::GroupCampaignTab(ContactsCampaignTab& contacts, ComposerServic
     , m_contacts{contacts} {
     auto* layout = new QVBoxLayout{this};
     layout->addWidget(title());
+    layout->addWidget(journalBanner());
     auto* columns = new QHBoxLayout;
     auto* recipients = new QVBoxLayout;
     auto* tools = new QHBoxLayout;

@@ -21,6 +21,7 @@ public:
     void clearTags() override;
 
 protected:
+    CampaignKind kind() const override { return CampaignKind::Groups; }
     void start(CampaignStarter& starter) override;
 
 private:

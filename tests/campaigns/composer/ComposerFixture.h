@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/TemplateStore.h"
 #include "campaigns/widgets/AttachmentPanel.h"
 #include "campaigns/widgets/ButtonSettingsPanel.h"
@@ -58,8 +59,9 @@ protected:
         ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
         db = Database::open(installer.databaseFile());
         store = std::make_unique<TemplateStore>(*db);
+        journal = std::make_unique<CampaignJournal>(*db, platform.clock);
         const ComposerServices services{platform.dialogs, runner(), starter,
-                                        [this] { return session; }};
+                                        [this] { return session; }, journal.get()};
         contacts = std::make_unique<ContactsCampaignTab>(
             services, TemplateDialogServices{*store, platform.dialogs, platform.clock, runner()});
         groups = std::make_unique<GroupCampaignTab>(*contacts, services);
@@ -122,6 +124,7 @@ protected:
     QTemporaryDir home;
     std::unique_ptr<Database> db;
     std::unique_ptr<TemplateStore> store;
+    std::unique_ptr<CampaignJournal> journal;
     TestPlatform platform;
     FakeStarter starter;
     SessionState session;

@@ -2,6 +2,8 @@
 // database installed in a fresh data root; the campaign's own pauses run in virtual time,
 // the page's work in real time.
 #include "campaigns/CampaignFixture.h"
+#include "chatbot/NumberedReplies.h"
+#include "data/ShellSettings.h"
 #include "engine/session/EndToEndFixture.h"
 
 namespace tulipax::testing {
@@ -83,6 +85,39 @@ TEST_F(CampaignEndToEnd, EachRecipientGetsTheFileWithItsOwnMergedCaption) {
     }
     EXPECT_EQ(test.dialogs.texts(),
               QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 0")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    disconnectCleanly();
+}
+
+// Under "Texto numerado" the reply button and the exit button arrive as plain lines, numbered
+// on from the message into the opt-out notice, with no buttons for the page to drop.
+TEST_F(CampaignEndToEnd, NumberedTextReachesTheRecipientAsPlainLines) {
+    ShellSettings{*db}.setMenuStyle(MenuStyle::numbered);
+    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = true"));
+    db->execute(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
+    db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
+                               "('IDENTIFICAMSG', 'Responda SAIR')"));
+    NumberedReplies replies;
+    launcher->setNumberedReplies(&replies);
+    const QString chatId = QStringLiteral("5511988880009@c.us");
+    FakeTab tab{log};
+    tab.input.grid = gridOf({QStringLiteral("5511988880009")});
+    tab.input.message = QStringLiteral("Promoção de hoje");
+    tab.input.buttons = {ButtonType::Resposta, QStringLiteral("Quero"), {}, false};
+    startAndLogIn();
+
+    launcher->startContactCampaign(tab);
+    ASSERT_TRUE(waitFor([&] { return tab.ended.has_value() && !launcher->running(); }));
+    ASSERT_TRUE(waitFor([&] { return sentTo(chatId).size() == 2; }, kMonitorCapMs));
+    const QList<sim::SentMessage> sent = sentTo(chatId);
+    EXPECT_EQ(sent[0].text, QStringLiteral("Promoção de hoje\n\n1 - Quero"));
+    EXPECT_EQ(sent[1].text, QStringLiteral("Responda SAIR\n\n2 - SAIR"));
+    for (const sim::SentMessage& m : sent)
+        EXPECT_FALSE(m.options.contains(QStringLiteral("buttons")));
+    const std::optional<NumberedChoice> chosen = replies.choice(chatId, QStringLiteral("1"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->id, QStringLiteral("id1"));
+    EXPECT_EQ(tab.statuses.value(1), QStringLiteral("Enviado"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     disconnectCleanly();
 }

@@ -1,0 +1,248 @@
+#include "app/TestAutomation.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+
+namespace tulipax {
+namespace {
+
+QString escaped(QString text) {
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+QString caption(const QAbstractButton* button) {
+    return button->text().remove(QLatin1Char('&'));
+}
+
+// Widgets of the open modal dialog come first, so "OK" means the dialog's button.
+QList<QWidget*> candidates() {
+    QList<QWidget*> widgets;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        widgets = modal->findChildren<QWidget*>();
+    widgets += QApplication::allWidgets();
+    return widgets;
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type) {
+    const QPointF centre = QRectF{widget->rect()}.center();
+    QMouseEvent event{type,
+                      centre,
+                      widget->mapToGlobal(centre),
+                      Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier};
+    QApplication::sendEvent(widget, &event);
+}
+
+void click(QWidget* widget) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->click();
+    sendMouse(widget, QEvent::MouseButtonPress);
+    sendMouse(widget, QEvent::MouseButtonRelease);
+}
+
+void doubleClick(QWidget* widget) {
+    click(widget);
+    sendMouse(widget, QEvent::MouseButtonDblClick);
+    sendMouse(widget, QEvent::MouseButtonRelease);
+}
+
+bool setText(QWidget* widget, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        rich->setPlainText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->setCurrentText(text);
+    else if (auto* spin = qobject_cast<QSpinBox*>(widget))
+        spin->setValue(text.toInt());
+    else
+        return false;
+    return true;
+}
+
+QString textOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return line->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return caption(button);
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return plain->toPlainText();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return rich->toPlainText();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->currentText();
+    return widget->windowTitle();
+}
+
+QString describeDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+        return QStringLiteral("ok");
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    return QStringLiteral("ok %1|%2")
+        .arg(modal->windowTitle(), box ? escaped(box->text()) : QString{});
+}
+
+} // namespace
+
+TestAutomation::TestAutomation(QWidget* window, const QString& socketPath, QObject* parent)
+    : QObject{parent}
+    , m_window{window}
+    , m_server{new QLocalServer{this}} {
+    QLocalServer::removeServer(socketPath);
+    if (!m_server->listen(socketPath))
+        qWarning("Tulipax: canal de automação de teste indisponível: %s",
+                 qPrintable(m_server->errorString()));
+    connect(m_server, &QLocalServer::newConnection, this, &TestAutomation::accept);
+    // Counts every dialog shown, so the driver tells a box from the same words shown again.
+    qApp->installEventFilter(this);
+}
+
+TestAutomation::~TestAutomation() = default;
+
+bool TestAutomation::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+        ++m_dialogsShown;
+    return QObject::eventFilter(watched, event);
+}
+
+// Shown, with no dialog open or closing, and nothing queued: the program waits for the user.
+bool TestAutomation::idle() const {
+    return m_window->isVisible() && !QApplication::activeModalWidget() && m_pending == 0 &&
+           QThread::currentThread()->loopLevel() <= 1;
+}
+
+bool TestAutomation::listening() const {
+    return m_server->isListening();
+}
+
+void TestAutomation::accept() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readCommands(socket); });
+    }
+}
+
+void TestAutomation::readCommands(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+        socket->write(run(line).toUtf8() + '\n');
+        socket->flush();
+    }
+}
+
+QString TestAutomation::run(const QString& line) {
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString verb = line.left(space);
+    const QString argument = space < 0 ? QString{} : line.mid(space + 1);
+    const QString reply = query(verb, argument);
+    return reply.isEmpty() ? act(verb, argument) : reply;
+}
+
+QString TestAutomation::query(const QString& verb, const QString& argument) {
+    if (verb == QLatin1String("dialog"))
+        return describeDialog();
+    if (verb == QLatin1String("pending"))
+        return QStringLiteral("ok %1").arg(m_pending);
+    if (verb == QLatin1String("idle"))
+        return QStringLiteral("ok %1").arg(idle() ? 1 : 0);
+    if (verb == QLatin1String("shown"))
+        return QStringLiteral("ok %1").arg(m_dialogsShown);
+    if (verb == QLatin1String("text")) {
+        QWidget* widget = find(argument);
+        return widget ? QStringLiteral("ok ") + escaped(textOf(widget))
+                      : QStringLiteral("error no widget ") + argument;
+    }
+    if (verb == QLatin1String("grab")) {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool saved = (modal ? modal : m_window)->grab().save(argument);
+        return saved ? QStringLiteral("ok") : QStringLiteral("error cannot write ") + argument;
+    }
+    return {};
+}
+
+QString TestAutomation::act(const QString& verb, const QString& argument) {
+    // Queued, so a modal dialog that the action opens runs after the reply has gone.
+    const auto later = [this](auto action) {
+        ++m_pending;
+        QTimer::singleShot(0, this, [this, action] {
+            --m_pending;
+            action();
+        });
+        return QStringLiteral("ok");
+    };
+    if (verb == QLatin1String("close"))
+        return later([this] { m_window->close(); });
+    if (verb == QLatin1String("file")) {
+        QPointer<QFileDialog> picker =
+            qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!picker)
+            return QStringLiteral("error no file dialog");
+        return later([picker, argument] {
+            if (!picker)
+                return;
+            picker->selectFile(argument);
+            QMetaObject::invokeMethod(picker, "accept");
+        });
+    }
+    const bool typing = verb == QLatin1String("type");
+    const QString target = typing ? argument.section(QLatin1Char(' '), 0, 0) : argument;
+    QPointer<QWidget> widget = find(target);
+    if (!widget)
+        return QStringLiteral("error no widget ") + target;
+    if (typing) {
+        const QString text = argument.section(QLatin1Char(' '), 1)
+                                 .replace(QLatin1String("\\n"), QLatin1String("\n"));
+        return setText(widget, text) ? QStringLiteral("ok")
+                                     : QStringLiteral("error not an edit box ") + target;
+    }
+    if (verb == QLatin1String("click"))
+        return later([widget] {
+            if (widget)
+                click(widget);
+        });
+    if (verb == QLatin1String("doubleclick"))
+        return later([widget] {
+            if (widget)
+                doubleClick(widget);
+        });
+    return QStringLiteral("error unknown command ") + verb;
+}
+
+QWidget* TestAutomation::find(const QString& nameOrCaption) const {
+    const QList<QWidget*> widgets = candidates();
+    for (QWidget* widget : widgets)
+        if (widget->objectName() == nameOrCaption && widget->isVisible())
+            return widget;
+    for (QWidget* widget : widgets)
+        if (const auto* button = qobject_cast<QAbstractButton*>(widget))
+            if (caption(button) == nameOrCaption && button->isVisible() && button->isEnabled())
+                return widget;
+    for (QWidget* widget : widgets)
+        if (widget->objectName() == nameOrCaption)
+            return widget;
+    return nullptr;
+}
+
+} // namespace tulipax

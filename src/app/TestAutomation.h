@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+class QWidget;
+
+namespace tulipax {
+
+// A line-command channel that lets the end-to-end suite drive the running program the way
+// a user does, on the real widgets. main() creates it only when TULIPAX_TEST_AUTOMATION
+// names a socket path; in normal use it does not exist.
+//
+// One command per line, one reply line each ("ok [value]" or "error <why>"):
+//   click <objectName or caption>   a button, a navigation item, a clickable label
+//   doubleclick <objectName>        a double click on the widget's centre
+//   type <objectName> <text>        replaces the text of an edit box ("\n" for a new line)
+//   text <objectName>               the text of a label, edit box or button
+//   dialog                          "ok <title>|<text>" of the open modal dialog, or "ok"
+//   file <path>                     chooses this file in the open file dialog
+//   grab <file.png>                 saves a picture of the main window (or open dialog)
+//   close                           closes the main window, as the title bar's button does
+//   pending                         how many acting commands have not started yet
+//   idle                            "ok 1" when the window is shown, no dialog is open or
+//                                   closing and no acting command waits; else "ok 0"
+//   shown                           how many dialogs have been shown since the start
+// Acting commands reply at once and act on the next turn of the event loop, because an
+// action may open a modal dialog whose own loop must still serve the next commands.
+class TestAutomation final : public QObject {
+    Q_OBJECT
+public:
+    // `window` is the main window; the channel listens on `socketPath`.
+    TestAutomation(QWidget* window, const QString& socketPath, QObject* parent = nullptr);
+    ~TestAutomation() override;
+
+    bool listening() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool idle() const;
+    void accept();
+    void readCommands(QLocalSocket* socket);
+    QString run(const QString& line);
+    QString act(const QString& verb, const QString& argument);
+    QString query(const QString& verb, const QString& argument);
+    QWidget* find(const QString& nameOrCaption) const;
+
+    QWidget* m_window;
+    QLocalServer* m_server;
+    // Acting commands queued but not started yet.
+    int m_pending{0};
+    int m_dialogsShown{0};
+};
+
+} // namespace tulipax

@@ -44,8 +44,10 @@ ButtonSettingsPanel::ButtonSettingsPanel(Dialogs& dialogs, QWidget* parent)
     }
     m_rotuloCaption = new QLabel{QStringLiteral("Rótulo"), this};
     m_rotulo = new QLineEdit{this};
+    m_rotulo->setObjectName(QStringLiteral("rotulo"));
     m_linkCaption = new QLabel{QStringLiteral("Link"), this};
     m_link = new QLineEdit{this};
+    m_link->setObjectName(QStringLiteral("link"));
     m_preview = new QCheckBox{QStringLiteral("Preview?"), this};
     layout->addWidget(m_rotuloCaption, 2, 0);
     layout->addWidget(m_rotulo, 2, 1);

@@ -66,6 +66,9 @@ ComposerTab::ComposerTab(ComposerServices services, const QString& title,
     , m_memo{new MessageMemo{placeholder, this}}
     , m_attachment{new AttachmentPanel{m_services.dialogs, extraFileColumns, this}} {
     m_title->setObjectName(QStringLiteral("composerTitle"));
+    // Names the end-to-end suite finds the visible tab's controls by.
+    m_memo->setObjectName(QStringLiteral("mensagem"));
+    m_grid->setObjectName(QStringLiteral("destinatarios"));
     m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     connect(m_import, &QPushButton::clicked, this, &ComposerTab::importWorkbook);
     connect(m_attachment, &AttachmentPanel::messageFocusRequested, m_memo,

@@ -34,6 +34,7 @@ TagListPanel::TagListPanel(Dialogs& dialogs, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_name = new QLineEdit{this};
+    m_name->setObjectName(QStringLiteral("nomeTag"));
     m_name->setPlaceholderText(QStringLiteral("Nome da tag"));
     m_create = new QPushButton{QStringLiteral("Criar Tag"), this};
     m_fileTag = new QCheckBox{QStringLiteral("Tag arquivo"), this};

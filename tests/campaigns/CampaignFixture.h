@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/InstalledDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -218,10 +219,8 @@ inline QList<QStringList> gridOf(const QStringList& numbers, int width = 4) {
 class CampaignFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         db->execute(
             QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
         db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "

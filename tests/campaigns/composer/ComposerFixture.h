@@ -13,6 +13,8 @@
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
 #include "spreadsheet/SpreadsheetExporter.h"
+#include "support/InstalledDatabase.h"
+#include "support/RecordingActionRunner.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -54,10 +56,8 @@ private:
 class ComposerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed);
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         store = std::make_unique<TemplateStore>(*db);
         journal = std::make_unique<CampaignJournal>(*db, platform.clock);
         const ComposerServices services{platform.dialogs, runner(), starter,
@@ -76,17 +76,7 @@ protected:
         contacts.reset();
     }
 
-    ActionRunner runner() {
-        return [this](const QString& what, const std::function<void()>& action) {
-            try {
-                action();
-                return true;
-            } catch (const DatabaseError& error) {
-                failures.append(what + QStringLiteral(": ") + error.message());
-                return false;
-            }
-        };
-    }
+    ActionRunner runner() { return recordingActionRunner(failures); }
 
     // A workbook in the data root whose first sheet holds `rows` (row 0: titles).
     QString workbook(const QList<QStringList>& rows) {

@@ -5,6 +5,7 @@
 #include "chatbot/NumberedReplies.h"
 #include "data/ShellSettings.h"
 #include "engine/session/EndToEndFixture.h"
+#include "support/InstalledDatabase.h"
 
 namespace tulipax::testing {
 namespace {
@@ -15,11 +16,8 @@ protected:
         SessionEndToEnd::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(home.isValid());
-        DatabaseInstaller installer{home.path(), {QStringLiteral("5511900000002"), {}}};
-        ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
-            << installer.report().toStdString();
-        db = Database::open(installer.databaseFile());
+        db = installDatabase(home);
+        ASSERT_TRUE(db);
         db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false"));
         adapter = std::make_unique<VodezirMainWindowEngine>(*engine);
         launcher = std::make_unique<CampaignLauncher>(*db, *adapter, test.clock, test.random,

@@ -6,6 +6,7 @@
 #include "platform/ActionRunner.h"
 #include "platform/testing/TestPlatform.h"
 #include "support/InstalledDatabase.h"
+#include "support/RecordingActionRunner.h"
 
 #include <QTemporaryDir>
 
@@ -25,17 +26,7 @@ protected:
         store = std::make_unique<ChatbotEditorStore>(*db);
     }
 
-    ActionRunner runner() {
-        return [this](const QString& what, const std::function<void()>& action) {
-            try {
-                action();
-                return true;
-            } catch (const DatabaseError& error) {
-                failures.append(what + QStringLiteral(": ") + error.message());
-                return false;
-            }
-        };
-    }
+    ActionRunner runner() { return recordingActionRunner(failures); }
 
     void sql(const QString& statement, const SqlParams& params = {}) {
         db->execute(statement, params);

@@ -1,6 +1,7 @@
 #include "app/TestAutomation.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -95,6 +97,34 @@ QString textOf(const QWidget* widget) {
     return widget->windowTitle();
 }
 
+// "name row column" of a grid or list: the cell's shown text.
+QString cellText(const QAbstractItemView* view, int row, int column) {
+    const QAbstractItemModel* model = view->model();
+    if (!model || row < 0 || column < 0 || row >= model->rowCount() ||
+        column >= model->columnCount())
+        return QStringLiteral("error no cell %1 %2").arg(row).arg(column);
+    return QStringLiteral("ok ") + escaped(model->index(row, column).data().toString());
+}
+
+// A tab by its caption, or a combo box entry by its text.
+bool choose(QWidget* widget, const QString& text) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        for (int index = 0; index < tabs->count(); ++index)
+            if (tabs->tabText(index).remove(QLatin1Char('&')) == text) {
+                tabs->setCurrentIndex(index);
+                return true;
+            }
+        return false;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const int index = combo->findText(text);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+        return index >= 0;
+    }
+    return false;
+}
+
 QString describeDialog() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
@@ -174,6 +204,15 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
         return widget ? QStringLiteral("ok ") + escaped(textOf(widget))
                       : QStringLiteral("error no widget ") + argument;
     }
+    if (verb == QLatin1String("rows") || verb == QLatin1String("cell")) {
+        const QStringList parts = argument.split(QLatin1Char(' '));
+        const auto* view = qobject_cast<QAbstractItemView*>(find(parts.value(0)));
+        if (!view || !view->model())
+            return QStringLiteral("error no grid ") + parts.value(0);
+        if (verb == QLatin1String("rows"))
+            return QStringLiteral("ok %1").arg(view->model()->rowCount());
+        return cellText(view, parts.value(1).toInt(), parts.value(2).toInt());
+    }
     if (verb == QLatin1String("grab")) {
         QWidget* modal = QApplication::activeModalWidget();
         const bool saved = (modal ? modal : m_window)->grab().save(argument);
@@ -207,7 +246,8 @@ QString TestAutomation::act(const QString& verb, const QString& argument) {
         });
     }
     const bool typing = verb == QLatin1String("type");
-    const QString target = typing ? argument.section(QLatin1Char(' '), 0, 0) : argument;
+    const bool twoPart = typing || verb == QLatin1String("choose");
+    const QString target = twoPart ? argument.section(QLatin1Char(' '), 0, 0) : argument;
     QPointer<QWidget> widget = find(target);
     if (!widget)
         return QStringLiteral("error no widget ") + target;
@@ -216,6 +256,11 @@ QString TestAutomation::act(const QString& verb, const QString& argument) {
                                  .replace(QLatin1String("\\n"), QLatin1String("\n"));
         return setText(widget, text) ? QStringLiteral("ok")
                                      : QStringLiteral("error not an edit box ") + target;
+    }
+    if (verb == QLatin1String("choose")) {
+        const QString text = argument.section(QLatin1Char(' '), 1);
+        return choose(widget, text) ? QStringLiteral("ok")
+                                    : QStringLiteral("error nothing called ") + text;
     }
     if (verb == QLatin1String("click"))
         return later([widget] {

@@ -18,6 +18,9 @@ namespace tulipax {
 //   doubleclick <objectName>        a double click on the widget's centre
 //   type <objectName> <text>        replaces the text of an edit box ("\n" for a new line)
 //   text <objectName>               the text of a label, edit box or button
+//   choose <objectName> <text>      selects the tab or combo box entry shown as <text>
+//   rows <objectName>               how many rows a grid or list has
+//   cell <objectName> <row> <col>   the text of one cell of a grid or list (from 0)
 //   dialog                          "ok <title>|<text>" of the open modal dialog, or "ok"
 //   file <path>                     chooses this file in the open file dialog
 //   grab <file.png>                 saves a picture of the main window (or open dialog)

@@ -1,23 +1,9 @@
 // The real program, started as the package starts it, on a fresh data root, driven as a user
 // drives it and checked against what the simulated phone saw and what the database kept.
-#include "ProgramDriver.h"
-
-#include "data/Database.h"
-#include "sim/SimServer.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <iostream>
+#include "ProgramFixture.h"
 
 namespace tulipax::e2e {
 namespace {
-
-const QString kOnline = QStringLiteral("Você está conectado!");
-const QString kOffline = QStringLiteral("Você está off-line");
-// The simulator's account number, as the header shows it.
-const QString kOwnNumber = QStringLiteral("+55 (11) 9.9999-0000");
 
 // Tables that a fresh installation has and an older one lacks, and how the program names
 // each when it adds it back.
@@ -30,88 +16,6 @@ const QString kExitListRepair = QStringLiteral("clique novamente no menu desejad
 // The pages whose opening checks a table of a later version.
 const QStringList kRepairingPages{QStringLiteral("Envio WhatsApp"), QStringLiteral("ChatBot"),
                                   QStringLiteral("Configurações")};
-
-class ProgramEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(ProgramDriver::install(home.path()));
-        ASSERT_TRUE(sim.listen(0));
-        program = makeDriver();
-    }
-
-    void TearDown() override {
-        if (HasFailure() && program)
-            std::cerr << "program output:\n" << program->output().right(6000).toStdString();
-        program.reset();
-    }
-
-    std::unique_ptr<ProgramDriver> makeDriver() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        auto driver = std::make_unique<ProgramDriver>(
-            home.path(), QStringLiteral(TULIPAX_E2E_SHOTS "/") + QString::fromUtf8(info->name()));
-        driver->setWhatsAppUrl(sim.url());
-        return driver;
-    }
-
-    QString databaseFile() const { return home.filePath(QStringLiteral("BDLOCAL/BD.mdb")); }
-
-    // Statements on the data root's database while the program is not running.
-    void sql(const QString& statement) { Database::open(databaseFile())->execute(statement); }
-    bool chatbotOn() {
-        return Database::open(databaseFile())
-            ->select(QStringLiteral("select Ligado from tab_ChatBotAtivo"))
-            .flag(0, QStringLiteral("Ligado"));
-    }
-
-    // Starts the program; the boxes it shows before the window is idle, answered.
-    QStringList start() {
-        EXPECT_TRUE(program->start()) << program->output().toStdString();
-        return program->drainDialogs();
-    }
-
-    // Opens each page from the side panel; the boxes that opening showed, answered.
-    QStringList visit(const QStringList& pages) {
-        QStringList shown;
-        for (const QString& page : pages) {
-            EXPECT_TRUE(program->act(QStringLiteral("click ") + page))
-                << page.toStdString() << ": " << program->lastReply().toStdString();
-            shown += program->drainDialogs();
-            program->grab(page);
-        }
-        return shown;
-    }
-
-    // Closing asks first; the user confirms.
-    void closeProgram() {
-        ASSERT_TRUE(program->act(QStringLiteral("close")));
-        ASSERT_TRUE(program->dialog().contains(QStringLiteral("Deseja Finalizar")));
-        ASSERT_TRUE(program->act(QStringLiteral("click Sim")));
-        ASSERT_TRUE(program->waitForExit()) << "the program did not end after its window closed";
-    }
-
-    void logIn() {
-        ASSERT_TRUE(program->act(QStringLiteral("doubleclick Image3")));
-        ASSERT_TRUE(
-            waitFor([&] { return program->text(QStringLiteral("Label7")) != kOffline; }, 30000))
-            << program->text(QStringLiteral("Label7")).toStdString();
-        // The phone scans the code the page shows, so only once the page is there.
-        ASSERT_TRUE(waitFor([&] { return sim.pageListening(); }, 60000));
-        sim.scanQr();
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return program->text(QStringLiteral("Label7")) == kOnline &&
-                       program->text(QStringLiteral("Label9")).contains(kOwnNumber);
-            },
-            120000))
-            << program->text(QStringLiteral("Label7")).toStdString() << " / "
-            << program->text(QStringLiteral("Label9")).toStdString();
-    }
-
-    QTemporaryDir home;
-    sim::SimServer sim;
-    std::unique_ptr<ProgramDriver> program;
-};
 
 TEST_F(ProgramEndToEnd, FreshInstallationStartsWithoutRepairBox) {
     EXPECT_EQ(start(), QStringList{});

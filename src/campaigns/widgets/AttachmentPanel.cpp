@@ -54,7 +54,9 @@ QWidget* AttachmentPanel::buildPicture() {
     auto* layout = new QVBoxLayout{box};
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(new QLabel{QStringLiteral("Sua Imagem (duplo clique para anexar)"), box});
+    auto* caption = new QLabel{QStringLiteral("Sua Imagem (duplo clique para anexar)"), box};
+    caption->setWordWrap(true);
+    layout->addWidget(caption);
     m_picture = new QLabel{box};
     m_picture->setObjectName(QStringLiteral("pictureBox"));
     m_picture->setFixedSize(kPictureSize);

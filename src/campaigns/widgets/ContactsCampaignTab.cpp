@@ -9,6 +9,7 @@
 #include "campaigns/widgets/Tfrmsalvamsg.h"
 #include "platform/Dialogs.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,15 +74,17 @@ QWidget* ContactsCampaignTab::buildRecipients() {
     auto* box = new QWidget{this};
     auto* layout = new QVBoxLayout{box};
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QHBoxLayout;
+    // Two rows, so every caption stays whole when the column is narrow (a 1024-pixel screen).
+    auto* tools = new QGridLayout;
     m_prefix = new QPushButton{QStringLiteral("55"), box};
     m_digits = new QPushButton{QStringLiteral("\" \""), box};
     m_digits->setToolTip(QStringLiteral("Deixa apenas os dígitos dos números"));
     m_validate = new QPushButton{QStringLiteral("Validar números"), box};
-    tools->addWidget(importar());
-    for (QPushButton* button : {m_prefix, m_digits, m_validate})
-        tools->addWidget(button);
-    tools->addStretch(1);
+    tools->addWidget(importar(), 0, 0);
+    tools->addWidget(m_prefix, 0, 1);
+    tools->addWidget(m_digits, 0, 2);
+    tools->addWidget(m_validate, 1, 0, 1, 3);
+    tools->setColumnStretch(3, 1);
     layout->addLayout(tools);
     layout->addWidget(grid(), 1);
     connect(m_prefix, &QPushButton::clicked, this, &ContactsCampaignTab::addCountryCode);

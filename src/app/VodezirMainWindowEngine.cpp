@@ -199,6 +199,10 @@ void VodezirMainWindowEngine::SendFile(const QString& PNumberPhone, const QStrin
     guarded([&] { m_engine.commands().SendFile(PNumberPhone, PFileName, PMessage); });
 }
 
+void VodezirMainWindowEngine::whenCommandsRun(std::function<void()> done) {
+    m_engine.commands().whenQueueRun(std::move(done));
+}
+
 void VodezirMainWindowEngine::GetAllChats() {
     guarded([&] { m_engine.commands().GetAllChats(); });
 }

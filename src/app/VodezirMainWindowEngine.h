@@ -61,6 +61,7 @@ public:
     void Send(const QString& PNumberPhone, const QString& PMessage, const QString& PEtapa) override;
     void SendFile(const QString& PNumberPhone, const QString& PFileName,
                   const QString& PMessage) override;
+    void whenCommandsRun(std::function<void()> done) override;
 
     // ContactsEngine
     void GetAllChats() override;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tulipax {
 
 // The engine's error events seen so far: how many, and the text of the last one. The engine
@@ -35,6 +37,10 @@ public:
                           const QString& PMessage) = 0;
 
     virtual EngineErrorTally errorEvents() const = 0;
+    // Calls `done` on the window's thread once the commands handed over so far have left for
+    // the page. Until then they wait out the engine's pause inside this process, so a
+    // recipient is recorded as sent only after this.
+    virtual void whenCommandsRun(std::function<void()> done) = 0;
 };
 
 } // namespace tulipax

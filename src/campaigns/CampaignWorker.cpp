@@ -10,6 +10,8 @@
 #include "platform/Dialogs.h"
 
 #include <algorithm>
+#include <future>
+#include <memory>
 #include <stdexcept>
 
 namespace tulipax {
@@ -364,6 +366,7 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
         const RowSent sent = sendSteps(steps, plan, index);
         if (sent == RowSent::Failed)
             return false;
+        waitForEngine();
         if (cell.trimmed().isEmpty()) {
             journalWrite([&] { m_journal->markSkipped(campaign, row, invalidNumber); });
             addError(cell, invalidNumber);
@@ -440,6 +443,16 @@ void CampaignWorker::failRow(int row, int statusColumn, const QString& cell, con
         [&tab = m.tab, row, statusColumn, status] { tab.setStatus(row, statusColumn, status); });
     ++m_exceptions;
     addError(cell, tipoerro);
+}
+
+// The row's commands wait out the engine's pause inside this process: a row recorded as sent
+// before they left would be lost, unsent, by a crash in that pause, and never resumed.
+void CampaignWorker::waitForEngine() {
+    auto ran = std::make_shared<std::promise<void>>();
+    std::future<void> left = ran->get_future();
+    m_window.post(
+        [&engine = m.engine, ran] { engine.whenCommandsRun([ran] { ran->set_value(); }); });
+    left.wait();
 }
 
 void CampaignWorker::notify(const QString& text) {

@@ -104,6 +104,7 @@ private:
     RowSent sendSteps(const CampaignSteps& steps, const Plan& plan, qsizetype index);
     void failRow(int row, int statusColumn, const QString& cell, const QString& reason,
                  const QString& status, const QString& tipoerro);
+    void waitForEngine();
     void notify(const QString& text);
     void addError(const QString& numerofone, const QString& tipoerro);
     DoNotSendList& doNotSend();

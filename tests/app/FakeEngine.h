@@ -75,6 +75,7 @@ public:
                   const QString& PMessage) override {
         calls << QStringLiteral("SendFile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage);
     }
+    void whenCommandsRun(std::function<void()> done) override { done(); }
     void GetAllChats() override { calls << QStringLiteral("GetAllChats"); }
     void GetAllContacts() override { calls << QStringLiteral("GetAllContacts"); }
     void GetAllGroups() override { calls << QStringLiteral("GetAllGroups"); }

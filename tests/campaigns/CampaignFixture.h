@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace tulipax::testing {
 
@@ -128,9 +130,23 @@ public:
                QStringLiteral("sendfile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage));
     }
     EngineErrorTally errorEvents() const override { return m_tally; }
+    // Runs the commands at once, unless `holdCommands`: then they wait for
+    // releaseCommands(), as the real engine's wait out their pause.
+    void whenCommandsRun(std::function<void()> done) override {
+        if (holdCommands)
+            m_held.push_back(std::move(done));
+        else
+            done();
+    }
+    bool holding() const { return !m_held.empty(); }
+    void releaseCommands() {
+        for (const std::function<void()>& done : std::exchange(m_held, {}))
+            done();
+    }
 
     QSet<QString> refuse;
     QSet<QString> fail;
+    bool holdCommands = false;
     // Error events of others (the chatbot) that arrive between calls.
     void raiseUnrelatedError(const QString& text) {
         ++m_tally.count;
@@ -138,6 +154,8 @@ public:
     }
 
 private:
+    std::vector<std::function<void()>> m_held;
+
     void record(const QString& to, const QString& line) {
         if (fail.contains(to))
             throw std::runtime_error("falha do motor");

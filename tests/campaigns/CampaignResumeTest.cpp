@@ -77,6 +77,33 @@ protected:
     std::unique_ptr<CampaignJournal> journal;
 };
 
+// The engine holds a row's commands for a random pause before they leave for the page, and
+// a crash in that pause loses them: until they have left, the journal keeps the row
+// unconfirmed, so that resuming asks about it instead of counting it as sent.
+TEST_F(CampaignResumeTest, ARowIsRecordedSentOnlyOnceTheEngineHasRunItsCommands) {
+    engine.holdCommands = true;
+    FakeTab tab{log};
+    prepare(tab, 2);
+    launcher->startContactCampaign(tab);
+    QElapsedTimer guard;
+    guard.start();
+    while (!engine.holding() && guard.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(engine.holding());
+    const std::optional<CampaignSummary> running = journal->latest(CampaignKind::Contacts);
+    ASSERT_TRUE(running.has_value());
+    EXPECT_EQ(journal->recipients(running->id).value(0).state, RecipientState::Sending);
+    EXPECT_EQ(messagesPerRow(2), (QList<int>{0, 1, 0})) << "row 2 waits for row 1";
+
+    engine.holdCommands = false;
+    engine.releaseCommands();
+    runUntilEnded({&tab});
+    const QList<RecipientRecord> records = journal->recipients(running->id);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].state, RecipientState::Sent);
+    EXPECT_EQ(records[1].state, RecipientState::Sent);
+}
+
 // A 100-row campaign killed after row 37's first engine call: the next start finds it
 // interrupted with 36 sent and row 37 unconfirmed; resuming sends every remaining row
 // exactly once, with its own merged text, and row 37 only when the user asks for it.

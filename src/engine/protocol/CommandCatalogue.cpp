@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace tulipax {
@@ -253,6 +254,12 @@ CommandCatalogue::CommandCatalogue(VOdezirAdjusteNumber& numbers, const VOdezirC
     , m_random{random}
     , m_marks{marks} {}
 
+// Commands still waiting die with this object; nobody waits for them in vain.
+CommandCatalogue::~CommandCatalogue() {
+    for (const std::function<void()>& done : std::exchange(m_whenQueueRun, {}))
+        done();
+}
+
 void CommandCatalogue::setHost(ScriptHost* host) {
     m_host = host;
 }
@@ -367,6 +374,19 @@ std::optional<QString> CommandCatalogue::fileData(const QString& operation, cons
            QString::fromLatin1(data.toBase64());
 }
 
+void CommandCatalogue::whenQueueRun(std::function<void()> done) {
+    if (m_queued == 0)
+        return done();
+    m_whenQueueRun.push_back(std::move(done));
+}
+
+void CommandCatalogue::queuedCommandRan() {
+    if (--m_queued > 0)
+        return;
+    for (const std::function<void()>& done : std::exchange(m_whenQueueRun, {}))
+        done();
+}
+
 void CommandCatalogue::runOnHost(const std::function<void(ScriptHost&)>& work) {
     ScriptHost* host = m_host.load();
     if (!host || m_terminating)
@@ -406,7 +426,11 @@ void CommandCatalogue::submit(Run run, Snippet snippet) {
         [this, delayed, work] {
             const int limit = m_config.AutoDelay();
             const int pause = delayed && limit > 0 ? m_random.below(limit) : 0;
-            m_clock.callLater(pause, this, [this, work] { runOnHost(work); });
+            ++m_queued;
+            m_clock.callLater(pause, this, [this, work] {
+                runOnHost(work);
+                queuedCommandRan();
+            });
         },
         Qt::AutoConnection);
 }

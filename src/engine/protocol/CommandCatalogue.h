@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace tulipax {
 
@@ -36,11 +37,16 @@ class CommandCatalogue final : public QObject {
 public:
     CommandCatalogue(VOdezirAdjusteNumber& numbers, const VOdezirConfig& config, Clock& clock,
                      RandomSource& random, QueryMarks& marks, QObject* parent = nullptr);
+    ~CommandCatalogue() override;
 
     // The host of the current session, or null between sessions. Main thread only.
     void setHost(ScriptHost* host);
     // While the application terminates, every operation returns at once.
     void setTerminating(bool terminating);
+    // Calls `done` on this object's thread once every command queued so far has had its turn
+    // (at once when none waits), or when this object goes first. Until then a command only
+    // lives in this process: whoever records it as sent waits for this.
+    void whenQueueRun(std::function<void()> done);
 
     // Sending.
     void SendTextMessageEx(const QString& phoneNumber, const QString& content,
@@ -166,6 +172,7 @@ private:
                                     const QString& extra, const QString& pathOperation = {});
     void submit(commands::Run run, Snippet snippet);
     void runOnHost(const std::function<void(ScriptHost&)>& work);
+    void queuedCommandRan();
 
     VOdezirAdjusteNumber& m_numbers;
     const VOdezirConfig& m_config;
@@ -174,6 +181,10 @@ private:
     QueryMarks& m_marks;
     std::atomic<ScriptHost*> m_host{nullptr};
     std::atomic<bool> m_terminating{false};
+    // Commands waiting out their pause, and who waits for them to have run; this object's
+    // thread only.
+    int m_queued{0};
+    std::vector<std::function<void()>> m_whenQueueRun;
 };
 
 } // namespace tulipax

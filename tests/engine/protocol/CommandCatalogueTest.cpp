@@ -314,6 +314,31 @@ TEST_F(CommandCatalogueTest, QueuedCommandsLeaveInTheOrderOfTheirRandomPauses) {
     EXPECT_NE(order, (QStringList{"msg 0", "msg 1", "msg 2", "msg 3", "msg 4", "msg 5"}));
 }
 
+// A campaign records a recipient as sent only once the engine has run its commands: until
+// then they wait out their pause in this process and die with it. Nobody waits in vain when
+// the catalogue goes first.
+TEST_F(CommandCatalogueTest, WaitersHearWhenEveryQueuedCommandHasRun) {
+    config->setAutoDelay(1000);
+    int heard = 0;
+    catalogue->whenQueueRun([&] { ++heard; });
+    EXPECT_EQ(heard, 1) << "nothing queued";
+
+    const auto sent = [&] { return host.runs.filter(QStringLiteral("now ")).size(); };
+    catalogue->SendTextMessageEx(phone, QStringLiteral("um"), {}, {});
+    catalogue->SendTextMessageEx(phone, QStringLiteral("dois"), {}, {});
+    catalogue->whenQueueRun([&] { ++heard; });
+    ASSERT_TRUE(platform.clock.advanceUntil([&] { return sent() == 1; }, 1000));
+    EXPECT_EQ(heard, 1) << "one command still waits";
+    platform.clock.advance(1000);
+    EXPECT_EQ(sent(), 2);
+    EXPECT_EQ(heard, 2);
+
+    catalogue->SendTextMessageEx(phone, QStringLiteral("três"), {}, {});
+    catalogue->whenQueueRun([&] { ++heard; });
+    catalogue.reset();
+    EXPECT_EQ(heard, 3);
+}
+
 TEST_F(CommandCatalogueTest, QueriesAreNotRepeatedWhileTheirAnswerIsPending) {
     catalogue->GetAllContacts();
     catalogue->GetAllContacts();

@@ -40,8 +40,7 @@ private:
 } // namespace
 
 RealClock::RealClock(double speed)
-    : m_speed{speed > 1.0 ? speed : 1.0}
-    , m_start{QDateTime::currentDateTime()} {
+    : m_speed{speed > 1.0 ? speed : 1.0} {
     m_monotonic.start();
 }
 
@@ -49,10 +48,10 @@ int RealClock::scaled(int msec) const {
     return m_speed == 1.0 ? msec : static_cast<int>(std::max(0, msec) / m_speed);
 }
 
+// The date and time stay the computer's at any speed: what a faster run writes down (the
+// campaign journal's marks) must still tell when it happened.
 QDateTime RealClock::now() const {
-    if (m_speed == 1.0)
-        return QDateTime::currentDateTime();
-    return m_start.addMSecs(monotonicMsecs());
+    return QDateTime::currentDateTime();
 }
 
 qint64 RealClock::monotonicMsecs() const {

@@ -6,9 +6,10 @@
 
 namespace tulipax {
 
-// The computer's clock. A speed above 1 runs every wait, timer and reading of the time that
-// many times faster: end-to-end runs of hours-long campaigns use it, enabled only by a test
-// setting; the program itself always runs at speed 1.
+// The computer's clock. A speed above 1 runs every wait, timer and elapsed-time reading that
+// many times faster, while now() keeps the computer's date and time: end-to-end runs of
+// hours-long campaigns use it, enabled only by a test setting; the program itself always runs
+// at speed 1.
 class RealClock final : public Clock {
 public:
     explicit RealClock(double speed = 1.0);
@@ -26,7 +27,6 @@ private:
     int scaled(int msec) const;
 
     double m_speed;
-    QDateTime m_start;
     QElapsedTimer m_monotonic;
 };
 

@@ -8,12 +8,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMediaPlayer>
+#include <QProcess>
 #include <QScreen>
 
 namespace tulipax {
 
-SystemDesktop::SystemDesktop(QObject* parent)
-    : QObject{parent} {}
+SystemDesktop::SystemDesktop(QObject* parent, Opener opener)
+    : QObject{parent}
+    , m_opener{std::move(opener)} {}
 
 SystemDesktop::~SystemDesktop() {
     for (const auto& alert : std::as_const(m_alerts))
@@ -21,7 +23,15 @@ SystemDesktop::~SystemDesktop() {
 }
 
 bool SystemDesktop::openUrl(const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    if (QDesktopServices::openUrl(url))
+        return true;
+    // Window systems without desktop services (offscreen, framebuffer, VNC) refuse every
+    // address; the desktop's own opener still knows the default application.
+    return m_opener(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+bool SystemDesktop::xdgOpen(const QString& target) {
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
 }
 
 void SystemDesktop::playSound(const QString& path) {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QMediaPlayer;
@@ -20,7 +21,10 @@ class DesktopAlert;
 class SystemDesktop final : public QObject, public Desktop {
     Q_OBJECT
 public:
-    explicit SystemDesktop(QObject* parent = nullptr);
+    // Starts the desktop's own opener on a file path or an address; false when it cannot.
+    using Opener = std::function<bool(const QString& target)>;
+
+    explicit SystemDesktop(QObject* parent = nullptr, Opener opener = &xdgOpen);
     ~SystemDesktop() override;
 
     bool openUrl(const QUrl& url) override;
@@ -28,9 +32,12 @@ public:
     void showAlert(const QString& caption, const QString& text,
                    std::function<void()> onClick) override;
 
+    static bool xdgOpen(const QString& target);
+
 private:
     void restack();
 
+    Opener m_opener;
     QMediaPlayer* m_player{};
     QAudioOutput* m_output{};
     QList<QPointer<DesktopAlert>> m_alerts;

@@ -21,6 +21,7 @@ TFormAtivaSMS::TFormAtivaSMS(Clock& clock, Dialogs& dialogs, QWidget* parent)
     , m_status{new QLabel{QStringLiteral("Escolha a porta do modem e clique em Ativar."), this}} {
     setObjectName(QStringLiteral("FormAtivaSMS"));
     setWindowTitle(QStringLiteral("Ativando Modem"));
+    m_ports->setObjectName(QStringLiteral("ComboBox1"));
     // A port the search cannot open (in use, or named by a link) can still be typed.
     m_ports->setEditable(true);
     m_ports->setMinimumWidth(220);

@@ -144,17 +144,21 @@ void TFrame4::buildContactsTab(QWidget* tab) {
     struct Column {
         const char* caption;
         const char* listText;
+        const char* name; // tells the grid and its export button from the other column's
         QTableWidget*& grid;
         QPushButton*& list;
         QPushButton*& exportButton;
     };
-    for (const Column& column :
-         {Column{"Listar conversas", "Listar Conversas", m_chatsGrid, m_listChats, m_exportChats},
-          Column{"Listar contatos", "Listar Contatos", m_contactsGrid, m_listContacts,
-                 m_exportContacts}}) {
+    for (const Column& column : {Column{"Listar conversas", "Listar Conversas", "Conversas",
+                                        m_chatsGrid, m_listChats, m_exportChats},
+                                 Column{"Listar contatos", "Listar Contatos", "Contatos",
+                                        m_contactsGrid, m_listContacts, m_exportContacts}}) {
         column.grid = newGrid(tab);
+        column.grid->setObjectName(QStringLiteral("grade") + QString::fromUtf8(column.name));
         column.list = new QPushButton{QString::fromUtf8(column.listText), tab};
         column.exportButton = new QPushButton{QStringLiteral("Exportar para o Excel"), tab};
+        column.exportButton->setObjectName(QStringLiteral("exportar") +
+                                           QString::fromUtf8(column.name));
         column.exportButton->setEnabled(false);
         QVBoxLayout* layout = stack(row, 1);
         layout->addWidget(caption(QString::fromUtf8(column.caption), tab));
@@ -176,6 +180,12 @@ void TFrame4::buildGroupsTab(QWidget* tab) {
     m_saveMembers->setEnabled(false);
     m_admins = newList(tab);
     m_adminsCount = new QLabel{QStringLiteral("0"), tab};
+    m_groups->setObjectName(QStringLiteral("grupos"));
+    m_selectedGroup->setObjectName(QStringLiteral("grupoSelecionado"));
+    m_members->setObjectName(QStringLiteral("participantes"));
+    m_membersCount->setObjectName(QStringLiteral("totalParticipantes"));
+    m_admins->setObjectName(QStringLiteral("administradores"));
+    m_adminsCount->setObjectName(QStringLiteral("totalAdministradores"));
 
     auto* row = new QHBoxLayout;
     row->setSpacing(24);

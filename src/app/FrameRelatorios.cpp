@@ -24,6 +24,10 @@ TFrame2::TFrame2(Database& db, const PlatformServices& platform, ActionRunner ru
     m_period = addEntry(QStringLiteral("Atendimentos por Período"));
     m_newsletter = addEntry(QStringLiteral("Newsletter"));
     m_ratings = addEntry(QStringLiteral("Notas atendimento "));
+    // Three buttons share the caption "Abrir".
+    m_period->setObjectName(QStringLiteral("BtnAtendimentosPeriodo"));
+    m_newsletter->setObjectName(QStringLiteral("BtnNewsletter"));
+    m_ratings->setObjectName(QStringLiteral("BtnNotasAtendimento"));
     body()->addStretch(1);
     connect(m_period, &QPushButton::clicked, this, [this] { m_runDialog(*m_periodDialog); });
     connect(m_newsletter, &QPushButton::clicked, this, [dialogs = platform.dialogs] {

@@ -128,6 +128,7 @@ QWidget* TFrame9::buildMessageColumn() {
     auto* tagRow = new QHBoxLayout;
     layout->addLayout(tagRow);
     m_tagName = new QLineEdit{column};
+    m_tagName->setObjectName(QStringLiteral("Edit1"));
     m_tagName->setPlaceholderText(QStringLiteral("ex.: #nome"));
     m_addTag = new QPushButton{QStringLiteral("Adicionar Tag"), column};
     m_removeTag = new QPushButton{QStringLiteral("Remover Tag"), column};
@@ -135,6 +136,7 @@ QWidget* TFrame9::buildMessageColumn() {
     tagRow->addWidget(m_addTag);
     tagRow->addWidget(m_removeTag);
     m_tagGrid = readOnlyTable(column);
+    m_tagGrid->setObjectName(QStringLiteral("tags"));
     m_tagGrid->setColumnCount(1);
     m_tagGrid->setHorizontalHeaderLabels({QStringLiteral("TAG")});
     m_tagGrid->horizontalHeader()->setStretchLastSection(true);
@@ -182,6 +184,10 @@ void TFrame9::connectControls() {
     connect(m_campaign, &SmsCampaign::rowStarted, this, &TFrame9::rowStarted);
     connect(m_campaign, &SmsCampaign::rowFinished, this, &TFrame9::rowFinished);
     connect(m_campaign, &SmsCampaign::finished, this, &TFrame9::campaignFinished);
+}
+
+void TFrame9::setPacingClock(Clock& clock) {
+    m_campaign->setClock(clock);
 }
 
 QStringList TFrame9::tags() const {

@@ -16,6 +16,7 @@ class QTableWidget;
 
 namespace tulipax {
 
+class Clock;
 class Dialogs;
 class SmsCampaign;
 class SmsSender;
@@ -46,6 +47,10 @@ public:
     QPushButton* importarLista() const { return m_import; }
     QPushButton* enviar() const { return m_send; }
     QPushButton* limpar() const { return m_clear; }
+
+    // The clock the campaign's pauses run on; the window's own unless a test setting runs
+    // campaigns faster.
+    void setPacingClock(Clock& clock);
 
     QStringList tags() const;
     // The number list: row 0 is the header, column 0 the number, column 7 the message.

@@ -42,6 +42,8 @@ void PageFrame::showFirstTab() {
 
 QTabWidget* PageFrame::addTabs(const QStringList& captions) {
     m_tabs = new QTabWidget{this};
+    // The end-to-end suite switches the visible page's tabs by this name.
+    m_tabs->setObjectName(QStringLiteral("pageTabs"));
     for (const QString& caption : captions) {
         auto* page = new QWidget{m_tabs};
         page->setLayout(new QVBoxLayout);

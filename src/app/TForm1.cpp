@@ -464,7 +464,8 @@ int TForm1::loadInactivityTime() {
 }
 
 void TForm1::createConversationManager(int inactivityMsecs) {
-    m_gestor = ConversationManagerSettings{m_endpoints.adminPassPhrase, 1200, inactivityMsecs};
+    m_gestor = ConversationManagerSettings{m_endpoints.adminPassPhrase,
+                                           m_endpoints.simultaneousConversations, inactivityMsecs};
     if (!m_engine)
         return;
     const ChatbotSettings settings{m_gestor->senhaADM,
@@ -584,6 +585,11 @@ void TForm1::showSideWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void TForm1::setCampaignClock(Clock& clock) {
+    m_campaignClock = &clock;
+    m_sms->setPacingClock(clock);
 }
 
 void TForm1::abrirSMS() {

@@ -74,7 +74,7 @@ public:
     void setProcessEnd(std::function<void(int exitCode)> endProcesses);
     // The clock the campaigns pace themselves by; the window's own clock unless a test
     // setting runs campaigns faster.
-    void setCampaignClock(Clock& clock) { m_campaignClock = &clock; }
+    void setCampaignClock(Clock& clock);
 
     // Raises a desktop alert whose click opens the attendance request list.
     void showAttendanceAlert(const QString& caption, const QString& text);

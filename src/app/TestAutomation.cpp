@@ -12,6 +12,8 @@
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSpinBox>
@@ -28,8 +30,9 @@ QString escaped(QString text) {
         .replace(QLatin1Char('\n'), QLatin1String("\\n"));
 }
 
+// A caption wrapped over two lines (a long navigation item) reads as one.
 QString caption(const QAbstractButton* button) {
-    return button->text().remove(QLatin1Char('&'));
+    return button->text().remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
 // Widgets of the open modal dialog come first, so "OK" means the dialog's button.
@@ -41,15 +44,36 @@ QList<QWidget*> candidates() {
     return widgets;
 }
 
-void sendMouse(QWidget* widget, QEvent::Type type) {
-    const QPointF centre = QRectF{widget->rect()}.center();
+void sendMouse(QWidget* widget, QEvent::Type type, QPointF at) {
     QMouseEvent event{type,
-                      centre,
-                      widget->mapToGlobal(centre),
+                      at,
+                      widget->mapToGlobal(at),
                       Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                       Qt::NoModifier};
     QApplication::sendEvent(widget, &event);
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type) {
+    sendMouse(widget, type, QRectF{widget->rect()}.center());
+}
+
+// The first row of a list or grid whose first column shows `text`.
+QModelIndex rowShown(const QAbstractItemView* view, const QString& text) {
+    const QAbstractItemModel* model = view->model();
+    if (!model || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found =
+        model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    return found.value(0);
+}
+
+// A click where the row is drawn, as the user makes it: the view's own signals follow.
+void clickRow(QAbstractItemView* view, const QModelIndex& index) {
+    view->scrollTo(index);
+    const QPointF centre = QRectF{view->visualRect(index)}.center();
+    sendMouse(view->viewport(), QEvent::MouseButtonPress, centre);
+    sendMouse(view->viewport(), QEvent::MouseButtonRelease, centre);
 }
 
 void click(QWidget* widget) {
@@ -134,6 +158,37 @@ QString describeDialog() {
         .arg(modal->windowTitle(), box ? escaped(box->text()) : QString{});
 }
 
+// The program's other windows on screen besides `window` (a non-modal list, a desktop
+// alert), in painting order: alerts stay on top of everything.
+QList<QWidget*> besideWindows(const QWidget* window) {
+    QList<QWidget*> dialogs;
+    QList<QWidget*> tools;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = top->windowType();
+        if (top == window || !top->isVisible() || type == Qt::Popup || type == Qt::ToolTip)
+            continue;
+        (type == Qt::Tool ? tools : dialogs) << top;
+    }
+    return dialogs + tools;
+}
+
+// What the user sees: the main window, and the windows beside it where they stand.
+QPixmap screenShot(QWidget* window) {
+    const QList<QWidget*> beside = besideWindows(window);
+    if (beside.isEmpty())
+        return window->grab();
+    QRect area = window->geometry();
+    for (const QWidget* top : beside)
+        area |= top->geometry();
+    QPixmap canvas{area.size()};
+    canvas.fill(Qt::darkGray);
+    QPainter painter{&canvas};
+    painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    for (QWidget* top : beside)
+        painter.drawPixmap(top->geometry().topLeft() - area.topLeft(), top->grab());
+    return canvas;
+}
+
 } // namespace
 
 TestAutomation::TestAutomation(QWidget* window, const QString& socketPath, QObject* parent)
@@ -215,7 +270,7 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
     }
     if (verb == QLatin1String("grab")) {
         QWidget* modal = QApplication::activeModalWidget();
-        const bool saved = (modal ? modal : m_window)->grab().save(argument);
+        const bool saved = (modal ? modal->grab() : screenShot(m_window)).save(argument);
         return saved ? QStringLiteral("ok") : QStringLiteral("error cannot write ") + argument;
     }
     return {};
@@ -242,6 +297,10 @@ QString TestAutomation::act(const QString& verb, const QString& argument) {
             if (!picker)
                 return;
             picker->selectFile(argument);
+            // An open dialog whose name box has the focus keeps the box's text instead of the
+            // selection, and accepts nothing while that is empty.
+            if (auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(argument);
             QMetaObject::invokeMethod(picker, "accept");
         });
     }
@@ -259,6 +318,16 @@ QString TestAutomation::act(const QString& verb, const QString& argument) {
     }
     if (verb == QLatin1String("choose")) {
         const QString text = argument.section(QLatin1Char(' '), 1);
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget.data())) {
+            if (!rowShown(view, text).isValid())
+                return QStringLiteral("error nothing called ") + text;
+            // Queued like a click: the row's action may open a dialog.
+            return later([view = QPointer<QAbstractItemView>{view}, text] {
+                if (const QModelIndex index = view ? rowShown(view, text) : QModelIndex{};
+                    index.isValid())
+                    clickRow(view, index);
+            });
+        }
         return choose(widget, text) ? QStringLiteral("ok")
                                     : QStringLiteral("error nothing called ") + text;
     }

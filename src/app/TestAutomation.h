@@ -18,12 +18,14 @@ namespace tulipax {
 //   doubleclick <objectName>        a double click on the widget's centre
 //   type <objectName> <text>        replaces the text of an edit box ("\n" for a new line)
 //   text <objectName>               the text of a label, edit box or button
-//   choose <objectName> <text>      selects the tab or combo box entry shown as <text>
+//   choose <objectName> <text>      selects the tab or combo box entry shown as <text>, or
+//                                   clicks the list or grid row whose first column shows it
 //   rows <objectName>               how many rows a grid or list has
 //   cell <objectName> <row> <col>   the text of one cell of a grid or list (from 0)
 //   dialog                          "ok <title>|<text>" of the open modal dialog, or "ok"
 //   file <path>                     chooses this file in the open file dialog
-//   grab <file.png>                 saves a picture of the main window (or open dialog)
+//   grab <file.png>                 saves a picture of the open dialog, or of the main window
+//                                   with the program's other windows on screen
 //   close                           closes the main window, as the title bar's button does
 //   pending                         how many acting commands have not started yet
 //   idle                            "ok 1" when the window is shown, no dialog is open or

@@ -12,6 +12,13 @@ QString setting(const char* variable, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
+// A count below one would leave every contact waiting for ever.
+int positive(const char* variable, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariable(variable).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 } // namespace
 
 AppEndpoints AppEndpoints::fromEnvironment() {
@@ -24,6 +31,7 @@ AppEndpoints AppEndpoints::fromEnvironment() {
         setting("TULIPAX_SUPPORT_NUMBER", QStringLiteral("5511940028922")),
         setting("TULIPAX_NOTICE_NUMBER", QStringLiteral("5511940028922")),
         setting("TULIPAX_ADMIN_PASS", QStringLiteral("TULIPAXADMINISTR")),
+        positive("TULIPAX_SIMULTANEOUS", 1200),
     };
 }
 

@@ -15,6 +15,8 @@ struct AppEndpoints {
     QString supportNumber;       // TULIPAX_SUPPORT_NUMBER, digits in international form
     QString defaultNoticeNumber; // TULIPAX_NOTICE_NUMBER, digits in international form
     QString adminPassPhrase;     // TULIPAX_ADMIN_PASS, 16 capital letters
+    // TULIPAX_SIMULTANEOUS: conversations the chatbot serves before new contacts wait.
+    int simultaneousConversations{1200};
 
     static AppEndpoints fromEnvironment();
     // The script library that ships with the program (resources/js.abr as installed).

@@ -11,7 +11,7 @@ namespace tulipax {
 SmsCampaign::SmsCampaign(SmsSender& sender, Clock& clock, RandomSource& random, QObject* parent)
     : QObject{parent}
     , m_sender{sender}
-    , m_clock{clock}
+    , m_clock{&clock}
     , m_random{random} {}
 
 QList<SmsItem> SmsCampaign::itemsOf(const SpreadsheetGrid& grid) {
@@ -31,6 +31,10 @@ void SmsCampaign::start(QList<SmsItem> items) {
     next();
 }
 
+void SmsCampaign::setClock(Clock& clock) {
+    m_clock = &clock;
+}
+
 void SmsCampaign::next() {
     if (m_index >= m_items.size()) {
         m_running = false;
@@ -39,7 +43,7 @@ void SmsCampaign::next() {
     }
     emit rowStarted(m_items[m_index].row, static_cast<int>(m_index) + 1,
                     static_cast<int>(m_items.size()));
-    m_clock.callLater(m_random.below(kPauseBoundMsecs), this, [this] { send(); });
+    m_clock->callLater(m_random.below(kPauseBoundMsecs), this, [this] { send(); });
 }
 
 void SmsCampaign::send() {

@@ -35,6 +35,8 @@ public:
     // Starts with the first item; `finished` follows the last one. Not re-entrant: the
     // caller disables the actions that would start a second campaign.
     void start(QList<SmsItem> items);
+    // Takes effect from the next pause on.
+    void setClock(Clock& clock);
     bool running() const { return m_running; }
 
     // Data rows of a number list, as the campaign sends them: the trimmed number of column 0
@@ -55,7 +57,7 @@ private:
     void sent(const ModemOutcome& outcome);
 
     SmsSender& m_sender;
-    Clock& m_clock;
+    Clock* m_clock;
     RandomSource& m_random;
     QList<SmsItem> m_items;
     qsizetype m_index{};

@@ -128,6 +128,23 @@ TEST_F(TBotManagerTest, ThePassPhraseIsADeploymentSettingOfSixteenCapitals) {
     EXPECT_EQ(gestor().SenhaADM(), passPhrase);
 }
 
+// Only a positive count is a limit: zero or a typo would leave every new contact waiting.
+TEST_F(TBotManagerTest, TheLimitOfConversationsIsADeploymentSettingOf1200) {
+    const struct {
+        const char* value;
+        int limit;
+    } cases[]{{nullptr, 1200}, {"2", 2}, {"0", 1200}, {"-3", 1200}, {"dois", 1200}};
+    for (const auto& c : cases) {
+        if (c.value)
+            qputenv("TULIPAX_SIMULTANEOUS", c.value);
+        else
+            qunsetenv("TULIPAX_SIMULTANEOUS");
+        EXPECT_EQ(AppEndpoints::fromEnvironment().simultaneousConversations, c.limit)
+            << (c.value ? c.value : "(unset)");
+    }
+    qunsetenv("TULIPAX_SIMULTANEOUS");
+}
+
 TEST_F(TBotManagerTest, AMessageSeenTwiceByItsTimeStampMakesOneTurn) {
     start();
     write(ana, QStringLiteral("oi"), 10);

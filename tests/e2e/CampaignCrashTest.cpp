@@ -1,1 +1,193 @@
+// The real program killed in the middle of a campaign, as a power cut or the system's
+// out-of-memory killer would end it, then started again on the same data root: the composer
+// offers the interrupted campaign, the user resumes it, and nobody gets the message twice.
+#include "CampaignSteps.h"
 #include "ProgramFixture.h"
+
+#include "data/Database.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace tulipax::e2e {
+namespace {
+
+// As in the campaign scenario.
+const QString kSpeed = QStringLiteral("40");
+constexpr int kCampaignCapMs = 150000;
+constexpr int kRecipients = 30;
+// Rows the phone must have received before the program is killed.
+constexpr int kServedBeforeKill = 8;
+const QString kTag = QStringLiteral("[cliente]");
+const QString kMessage = QStringLiteral("Oi [cliente], o seu cupom de 10% vale até sexta.");
+// The pause before the opt-out notice and the engine's own pause before each command keep
+// every row unconfirmed for a moment, from its first message until both have left: the
+// moment the program is killed in.
+const QString kOptOut = QStringLiteral("Responda SAIR para não receber mais mensagens.");
+
+QString chatOf(int row) {
+    return QStringLiteral("55219770000%1@c.us").arg(row, 2, 10, QLatin1Char('0'));
+}
+
+QString mergedFor(int row) {
+    return QString{kMessage}.replace(kTag, QStringLiteral("Cliente %1").arg(row));
+}
+
+int rowOf(const QString& chat) {
+    return chat.mid(11, 2).toInt();
+}
+
+// The journal's state of each row of the one campaign, as stored ("enviado", "enviando"...).
+QMap<int, QString> journalStates(Database& db) {
+    const ResultSet rows = db.select(
+        QStringLiteral("select Linha, Situacao from tab_campanhadestinatario order by Linha"));
+    QMap<int, QString> states;
+    for (int i = 0; i < rows.count(); ++i)
+        states.insert(static_cast<int>(rows.integer(i, QStringLiteral("Linha"))),
+                      rows.text(i, QStringLiteral("Situacao")).trimmed());
+    return states;
+}
+
+QString describe(const QList<sim::SentMessage>& outbox) {
+    QStringList lines;
+    for (const sim::SentMessage& m : outbox)
+        lines << m.to + QLatin1Char(' ') + m.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
+    sql(QStringLiteral("delete from tab_habilitasaida"));
+    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (1, true)"));
+    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (2, false)"));
+    sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
+    sql(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
+                       "('IDENTIFICAMSG', '%1')")
+            .arg(kOptOut));
+    QList<QStringList> sheet{{QStringLiteral("Telefone"), QStringLiteral("Cliente")}};
+    for (int row = 1; row <= kRecipients; ++row)
+        sheet.append({chatOf(row).chopped(5), QStringLiteral("Cliente %1").arg(row)});
+    const QString workbook = home.filePath(QStringLiteral("cupons.xlsx"));
+    writeWorkbook(workbook, sheet);
+
+    program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), kSpeed);
+    start();
+    logIn();
+    ASSERT_TRUE(openComposer(*program));
+    ASSERT_TRUE(importWorkbook(*program, workbook));
+    ASSERT_TRUE(writeMessage(*program, kMessage));
+    ASSERT_TRUE(createTag(*program, kTag));
+    ASSERT_TRUE(clickSend(*program));
+    ASSERT_TRUE(waitFor([&] { return deliveriesOf(sim.outbox()).size() >= kServedBeforeKill; },
+                        kCampaignCapMs))
+        << describe(sim.outbox()).toStdString();
+
+    // Killed while a row is between its two messages: nobody knows whether it went out.
+    const std::unique_ptr<Database> db = Database::open(databaseFile());
+    const qint64 pid = program->pid();
+    const QList<qint64> helpers = descendants(pid);
+    QDateTime killedAt;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (!journalStates(*db).values().contains(QStringLiteral("enviando")))
+                return false;
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+            killedAt = QDateTime::currentDateTime();
+            return true;
+        },
+        30000));
+    ASSERT_TRUE(waitFor([&] { return !program->running(); }, 30000));
+    // The browser's helpers may outlive the browser for a moment; a new start must not meet
+    // them holding the profile.
+    for (const qint64 helper : helpers)
+        ::kill(static_cast<pid_t>(helper), SIGKILL);
+    for (const qint64 helper : helpers)
+        ASSERT_TRUE(waitFor([&] { return !processAlive(helper); }, 30000)) << helper;
+
+    const QMap<int, QString> atKill = journalStates(*db);
+    const QList<int> unconfirmed = atKill.keys(QStringLiteral("enviando"));
+    ASSERT_EQ(unconfirmed.size(), 1) << QStringList(atKill.values()).join(' ').toStdString();
+    const int inDoubt = unconfirmed[0];
+    const int sentAtKill = static_cast<int>(atKill.keys(QStringLiteral("enviado")).size());
+    // What the journal calls sent is what the phone has.
+    QSet<int> servedAtKill;
+    for (const Delivery& delivery : deliveriesOf(sim.outbox()))
+        if (rowOf(delivery.chat) != inDoubt)
+            servedAtKill.insert(rowOf(delivery.chat));
+    EXPECT_EQ(servedAtKill.size(), sentAtKill) << describe(sim.outbox()).toStdString();
+
+    program = makeDriver();
+    program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), kSpeed);
+    start();
+    logIn();
+    ASSERT_TRUE(openComposer(*program));
+    const QString banner = program->text(QStringLiteral("journalText"));
+    const QRegularExpression offered{
+        QStringLiteral("^Campanha interrompida em \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d: %1 de %2 "
+                       "enviados$")
+            .arg(sentAtKill)
+            .arg(kRecipients)};
+    EXPECT_TRUE(offered.match(banner).hasMatch()) << banner.toStdString();
+    EXPECT_LE(qAbs(bannerTime(banner).secsTo(killedAt)), 120) << banner.toStdString();
+    program->grab(QStringLiteral("interrupted"));
+
+    // Not sent again: a customer who gets the same offer twice complains or blocks the
+    // number; the one who may have missed it stays in the journal as "não confirmado".
+    ASSERT_TRUE(program->act(QStringLiteral("click Retomar")));
+    const QString question = program->dialog();
+    EXPECT_TRUE(question.contains(
+        QStringLiteral("Há 1 envio(s) não confirmado(s) (linha %1: %2). Deseja reenviá-los?")
+            .arg(inDoubt)
+            .arg(chatOf(inDoubt).chopped(5))))
+        << question.toStdString();
+    ASSERT_TRUE(program->answer(QStringLiteral("Não")));
+    program->grab(QStringLiteral("resumed"));
+
+    EXPECT_EQ(waitForCompletion(*program, kCampaignCapMs).toStdString(),
+              "Mensagens enviadas com sucesso! Erros: 0");
+    QStringList expectedStatus(kRecipients, QStringLiteral("Enviado"));
+    expectedStatus[inDoubt - 1] = QStringLiteral("Ignorado");
+    EXPECT_EQ(lines(gridColumn(*program, 1, kRecipients)), lines(expectedStatus));
+    ASSERT_TRUE(program->answer(QStringLiteral("OK")));
+    program->grab(QStringLiteral("finished"));
+
+    // Everyone once, in row order, with their own message; the row in doubt at most once,
+    // with nothing but its own messages. The page reports the last row a moment after the
+    // campaign has ended.
+    waitFor(
+        [&] {
+            const Delivery last = deliveriesOf(sim.outbox()).back();
+            return last.chat == chatOf(kRecipients) && last.messages.size() == 2;
+        },
+        10000);
+    const QList<Delivery> deliveries = deliveriesOf(sim.outbox());
+    QStringList expectedChats;
+    for (int row = 1; row <= kRecipients; ++row)
+        if (row != inDoubt)
+            expectedChats << chatOf(row);
+    QStringList chats = chatsOf(deliveries);
+    EXPECT_LE(chats.removeAll(chatOf(inDoubt)), 1);
+    ASSERT_EQ(lines(chats), lines(expectedChats)) << describe(sim.outbox()).toStdString();
+    for (const Delivery& delivery : deliveries) {
+        const int row = rowOf(delivery.chat);
+        QStringList got;
+        for (const sim::SentMessage& m : delivery.messages)
+            got << m.text;
+        got.sort();
+        QStringList expected{mergedFor(row), kOptOut};
+        expected.sort();
+        if (row != inDoubt)
+            EXPECT_EQ(lines(got), lines(expected)) << "row " << row;
+        else
+            for (const QString& text : got)
+                EXPECT_EQ(got.count(text) * expected.count(text), 1)
+                    << describe(delivery.messages).toStdString();
+    }
+}
+
+} // namespace
+} // namespace tulipax::e2e

@@ -2,8 +2,10 @@
 #include "app/FormAtivaSMS.h"
 #include "app/FrameSMS.h"
 #include "sim/modem/FakeModem.h"
+#include "spreadsheet/SpreadsheetExporter.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,6 +34,29 @@ TEST_F(MainWindowSmsTest, AnActivatedModemBringsUpTheSmsPageReadyForACampaign) {
     EXPECT_EQ(window->Frame91()->Label2()->text(), QStringLiteral("Caracteres restantes 144"));
     for (QLabel* status : window->Frame91()->statusLabels())
         EXPECT_TRUE(status->isHidden());
+}
+
+// End-to-end runs give the window a faster clock for the campaigns; the SMS page's pauses
+// of up to 25 s are taken on it too, not on the window's own clock.
+TEST_F(MainWindowSmsTest, TheCampaignClockPacesTheSmsPauses) {
+    VirtualClock campaignClock;
+    open(false);
+    window->setCampaignClock(campaignClock);
+    TFrame9* page = window->Frame91();
+    SpreadsheetGrid list;
+    list.setCell(0, 0, QStringLiteral("Telefone"));
+    list.setCell(1, 0, QStringLiteral("5511988887777"));
+    list.setCell(2, 0, QStringLiteral("5521977776666"));
+    const QString path = home.filePath(QStringLiteral("lista.xlsx"));
+    SpreadsheetExporter::writeWorkbook(path, list, {QStringLiteral("Lista")});
+    platform.dialogs.answerNextFileName(path);
+    page->importarLista()->click();
+    page->Memo1()->setPlainText(QStringLiteral("Oi"));
+
+    page->enviar()->click();
+    platform.clock.advance(2 * 25000);
+    EXPECT_TRUE(page->sending()) << "the pauses ran on the window's clock";
+    EXPECT_TRUE(campaignClock.advanceUntil([page] { return !page->sending(); }, 2 * 25000, 100));
 }
 
 } // namespace

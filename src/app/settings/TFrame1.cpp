@@ -251,6 +251,9 @@ QWidget* TFrame1::buildReplyColumn(QWidget* tab) {
     m_inactivity = memo(column, 50);
     m_pendingInactivity = memo(column, 50);
     m_closing = memo(column, 50);
+    m_inactivity->setObjectName(QStringLiteral("MemoInativaChatbot"));
+    m_pendingInactivity->setObjectName(QStringLiteral("MemoInativaChatbotAt"));
+    m_closing->setObjectName(QStringLiteral("MemoFinalizaAt"));
     const std::pair<const char*, QPlainTextEdit*> memos[] = {
         {"Inativar atendimento Chatbot", m_inactivity},
         {"Inativar atendimento Chatbot com atendimento pendente", m_pendingInactivity},
@@ -269,6 +272,7 @@ QWidget* TFrame1::buildButtonsColumn(QWidget* tab) {
     auto* column = new QWidget{tab};
     QVBoxLayout* layout = columnOf(column);
     m_menuStyle = new QComboBox{column};
+    m_menuStyle->setObjectName(QStringLiteral("ComboBotoes"));
     m_menuStyle->addItems({MenuStyle::interactive, MenuStyle::numbered});
     auto* style = new QHBoxLayout;
     style->addWidget(new QLabel{QStringLiteral("Botões"), column});
@@ -281,6 +285,7 @@ QWidget* TFrame1::buildButtonsColumn(QWidget* tab) {
                               column));
     layout->addSpacing(12);
     m_buttonLabel = new QLineEdit{column};
+    m_buttonLabel->setObjectName(QStringLiteral("EditRotuloFinaliza"));
     m_insertButton = new QPushButton{QStringLiteral("Inserir botão"), column};
     auto* entry = new QHBoxLayout;
     entry->addWidget(m_buttonLabel, 1);

@@ -75,6 +75,7 @@ TForm10::TForm10(Database& db, AttendanceEngine* engine, Clock& clock, Dialogs& 
     , m_run{std::move(run)}
     , m_grid{new QTableWidget{0, std::size(kColumns), this}} {
     setObjectName(QStringLiteral("Form10"));
+    m_grid->setObjectName(QStringLiteral("GridSolicitacoes"));
     setWindowTitle(QStringLiteral("Solicitações de atendimento"));
     setupGrid();
     buildLayout();

@@ -83,6 +83,7 @@ void ComposerTab::buildJournalBanner() {
     auto* layout = new QHBoxLayout{m_banner};
     layout->setContentsMargins(10, 6, 10, 6);
     m_bannerText = new QLabel{m_banner};
+    m_bannerText->setObjectName(QStringLiteral("journalText"));
     m_bannerText->setWordWrap(true);
     m_retomar = new QPushButton{QStringLiteral("Retomar"), m_banner};
     m_exportar = new QPushButton{QStringLiteral("Exportar"), m_banner};

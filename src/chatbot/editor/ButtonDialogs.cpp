@@ -36,6 +36,7 @@ ButtonDialog::ButtonDialog(Services services, const QString& caption, const QStr
     buttons->addWidget(m_fechar);
     layout->addLayout(buttons);
     addRow(QStringLiteral("Vínculo botão"), m_vinculo);
+    m_vinculo->setObjectName(QStringLiteral("ComboVinculo"));
     connect(m_action, &QPushButton::clicked, this,
             [this, what] { m_services.run(what, [this] { act(); }); });
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,6 +71,8 @@ TAddBotoes::TAddBotoes(Services services, QWidget* parent)
     m_id->setCurrentIndex(-1);
     addRow(QStringLiteral("Id botão"), m_id);
     addRow(QStringLiteral("Rótulo botão"), m_rotulo);
+    m_id->setObjectName(QStringLiteral("ComboIdBotao"));
+    m_rotulo->setObjectName(QStringLiteral("EditRotulo"));
 }
 
 QString TAddBotoes::refusal() {

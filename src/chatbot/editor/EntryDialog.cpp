@@ -75,6 +75,10 @@ EntryDialog::EntryDialog(Services services, const QString& caption, const QStrin
         if (m_audio->isChecked())
             m_tempo->setText(QString::number(msecs));
     });
+    m_identificacao->setObjectName(QStringLiteral("Edit1"));
+    m_mensagem->setObjectName(QStringLiteral("Memo1"));
+    m_caminho->setObjectName(QStringLiteral("Edit2"));
+    m_tempo->setObjectName(QStringLiteral("Edit3"));
     resize(560, sizeHint().height());
 }
 

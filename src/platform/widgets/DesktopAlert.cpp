@@ -31,8 +31,13 @@ DesktopAlert::DesktopAlert(const QString& caption, const QString& text,
                                  "#8a8a8a; }"));
     setFixedWidth(320);
     auto* layout = new QVBoxLayout{this};
-    layout->addWidget(makeLabel(caption, 13, true, this));
-    layout->addWidget(makeLabel(text, 11, false, this));
+    setObjectName(QStringLiteral("DesktopAlert"));
+    QLabel* captionLabel = makeLabel(caption, 13, true, this);
+    captionLabel->setObjectName(QStringLiteral("DesktopAlertCaption"));
+    QLabel* textLabel = makeLabel(text, 11, false, this);
+    textLabel->setObjectName(QStringLiteral("DesktopAlertText"));
+    layout->addWidget(captionLabel);
+    layout->addWidget(textLabel);
     setCursor(Qt::PointingHandCursor);
     QTimer::singleShot(kVisibleMsecs, this, &QWidget::close);
 }

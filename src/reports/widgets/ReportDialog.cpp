@@ -131,6 +131,7 @@ TfrmNotasAtendimento::TfrmNotasAtendimento(ReportServices services, QWidget* par
     , m_grade{new QComboBox{this}} {
     m_grade->addItems(ReportData::gradeChoices());
     m_grade->setCurrentIndex(0);
+    m_grade->setObjectName(QStringLiteral("ComboTipoNota"));
     fields()->addWidget(new QLabel{QStringLiteral("Tipo de nota:"), this}, 1, 0);
     fields()->addWidget(m_grade, 1, 1);
 }

@@ -1,0 +1,143 @@
+#include "CampaignSteps.h"
+
+#include "spreadsheet/SpreadsheetExporter.h"
+#include "spreadsheet/SpreadsheetGrid.h"
+
+namespace tulipax::e2e {
+namespace {
+
+const QString kCompletion = QStringLiteral("Mensagens enviadas com sucesso! Erros: ");
+
+::testing::AssertionResult failed(ProgramDriver& program, const QString& step) {
+    return ::testing::AssertionFailure()
+           << step.toStdString() << ": " << program.lastReply().toStdString();
+}
+
+::testing::AssertionResult acted(ProgramDriver& program, const QString& line) {
+    return program.act(line) ? ::testing::AssertionSuccess() : failed(program, line);
+}
+
+// The file dialog that `opener` brings up, answered with `path`; true once it has closed.
+bool chooseFile(ProgramDriver& program, const QString& opener, const QString& path) {
+    if (!program.act(opener))
+        return false;
+    const QString picker = program.dialog();
+    if (picker.isEmpty() || program.command(QStringLiteral("file ") + path) != QLatin1String("ok"))
+        return false;
+    return waitFor([&] { return program.dialog() != picker; });
+}
+
+} // namespace
+
+void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
+    SpreadsheetGrid grid;
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            grid.setCell(row, column, rows[row][column]);
+    SpreadsheetExporter::writeWorkbook(path, grid, {QStringLiteral("Campanha"), {0}, false, false});
+}
+
+::testing::AssertionResult openComposer(ProgramDriver& program) {
+    if (!program.act(QStringLiteral("click Envio WhatsApp")))
+        return failed(program, QStringLiteral("Envio WhatsApp"));
+    const QStringList boxes = program.drainDialogs();
+    if (!boxes.isEmpty())
+        return ::testing::AssertionFailure() << "opening the composer showed "
+                                             << boxes.join(QStringLiteral(" // ")).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult showGroupTab(ProgramDriver& program) {
+    const QString line = QStringLiteral("choose pageTabs Envio de mensagens em Grupos");
+    return program.command(line) == QLatin1String("ok") ? ::testing::AssertionSuccess()
+                                                        : failed(program, line);
+}
+
+::testing::AssertionResult importWorkbook(ProgramDriver& program, const QString& workbook) {
+    if (!chooseFile(program, QStringLiteral("click Importar"), workbook))
+        return failed(program, QStringLiteral("Importar ") + workbook);
+    const QStringList boxes = program.drainDialogs();
+    if (!boxes.isEmpty())
+        return ::testing::AssertionFailure()
+               << "the import showed " << boxes.join(QStringLiteral(" // ")).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+QStringList attachFile(ProgramDriver& program, const QString& file) {
+    if (!chooseFile(program, QStringLiteral("doubleclick pictureBox"), file)) {
+        ADD_FAILURE() << "attaching " << file.toStdString() << ": "
+                      << program.lastReply().toStdString();
+        return {};
+    }
+    return program.drainDialogs();
+}
+
+::testing::AssertionResult writeMessage(ProgramDriver& program, const QString& message) {
+    QString typed = message;
+    typed.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    const QString line = QStringLiteral("type mensagem ") + typed;
+    if (program.command(line) != QLatin1String("ok"))
+        return failed(program, line);
+    if (program.text(QStringLiteral("mensagem")) != typed)
+        return ::testing::AssertionFailure()
+               << "the memo holds " << program.text(QStringLiteral("mensagem")).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult createTag(ProgramDriver& program, const QString& tag) {
+    const QString line = QStringLiteral("type nomeTag ") + tag;
+    if (program.command(line) != QLatin1String("ok"))
+        return failed(program, line);
+    return acted(program, QStringLiteral("click Criar Tag"));
+}
+
+::testing::AssertionResult clickSend(ProgramDriver& program) {
+    return acted(program, QStringLiteral("click Enviar"));
+}
+
+QString waitForCompletion(ProgramDriver& program, int capMs) {
+    QString box;
+    waitFor(
+        [&] {
+            box = program.dialog();
+            return box.contains(kCompletion);
+        },
+        capMs);
+    return box.section(QLatin1Char('|'), 1);
+}
+
+QStringList gridColumn(ProgramDriver& program, int column, int rows) {
+    QStringList cells;
+    for (int row = 1; row <= rows; ++row)
+        cells << program.command(QStringLiteral("cell destinatarios %1 %2").arg(row).arg(column))
+                     .mid(3);
+    return cells;
+}
+
+QDateTime bannerTime(const QString& banner) {
+    return QDateTime::fromString(banner.section(QStringLiteral(" em "), 1).left(16),
+                                 QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+QList<Delivery> deliveriesOf(const QList<sim::SentMessage>& outbox) {
+    QList<Delivery> deliveries;
+    for (const sim::SentMessage& message : outbox) {
+        if (deliveries.isEmpty() || deliveries.back().chat != message.to)
+            deliveries.append({message.to, {}});
+        deliveries.back().messages.append(message);
+    }
+    return deliveries;
+}
+
+QStringList chatsOf(const QList<Delivery>& deliveries) {
+    QStringList chats;
+    for (const Delivery& delivery : deliveries)
+        chats << delivery.chat;
+    return chats;
+}
+
+std::string lines(const QStringList& list) {
+    return QString{list.join(QLatin1Char('\n')) + QLatin1Char('\n')}.toStdString();
+}
+
+} // namespace tulipax::e2e

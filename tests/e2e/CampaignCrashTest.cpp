@@ -53,21 +53,8 @@ QMap<int, QString> journalStates(Database& db) {
     return states;
 }
 
-QString describe(const QList<sim::SentMessage>& outbox) {
-    QStringList lines;
-    for (const sim::SentMessage& m : outbox)
-        lines << m.to + QLatin1Char(' ') + m.text;
-    return lines.join(QLatin1Char('\n'));
-}
-
 TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
-    sql(QStringLiteral("delete from tab_habilitasaida"));
-    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (1, true)"));
-    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (2, false)"));
-    sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
-    sql(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
-                       "('IDENTIFICAMSG', '%1')")
-            .arg(kOptOut));
+    seedExitList([this](const QString& s) { sql(s); }, kOptOut, {});
     QList<QStringList> sheet{{QStringLiteral("Telefone"), QStringLiteral("Cliente")}};
     for (int row = 1; row <= kRecipients; ++row)
         sheet.append({chatOf(row).chopped(5), QStringLiteral("Cliente %1").arg(row)});
@@ -84,7 +71,7 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
     ASSERT_TRUE(clickSend(*program));
     ASSERT_TRUE(waitFor([&] { return deliveriesOf(sim.outbox()).size() >= kServedBeforeKill; },
                         kCampaignCapMs))
-        << describe(sim.outbox()).toStdString();
+        << describe(sim.outbox());
 
     // Killed while a row is between its two messages: nobody knows whether it went out.
     const std::unique_ptr<Database> db = Database::open(databaseFile());
@@ -118,7 +105,7 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
     for (const Delivery& delivery : deliveriesOf(sim.outbox()))
         if (rowOf(delivery.chat) != inDoubt)
             servedAtKill.insert(rowOf(delivery.chat));
-    EXPECT_EQ(servedAtKill.size(), sentAtKill) << describe(sim.outbox()).toStdString();
+    EXPECT_EQ(servedAtKill.size(), sentAtKill) << describe(sim.outbox());
 
     program = makeDriver();
     program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), kSpeed);
@@ -171,7 +158,7 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
             expectedChats << chatOf(row);
     QStringList chats = chatsOf(deliveries);
     EXPECT_LE(chats.removeAll(chatOf(inDoubt)), 1);
-    ASSERT_EQ(lines(chats), lines(expectedChats)) << describe(sim.outbox()).toStdString();
+    ASSERT_EQ(lines(chats), lines(expectedChats)) << describe(sim.outbox());
     for (const Delivery& delivery : deliveries) {
         const int row = rowOf(delivery.chat);
         QStringList got;
@@ -184,8 +171,7 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
             EXPECT_EQ(lines(got), lines(expected)) << "row " << row;
         else
             for (const QString& text : got)
-                EXPECT_EQ(got.count(text) * expected.count(text), 1)
-                    << describe(delivery.messages).toStdString();
+                EXPECT_EQ(got.count(text) * expected.count(text), 1) << describe(delivery.messages);
     }
 }
 

@@ -48,32 +48,11 @@ QString captionFor(int row) {
         .replace(QLatin1Char('\n'), QLatin1String(" \n"));
 }
 
-QString describe(const QList<sim::SentMessage>& messages) {
-    QStringList lines;
-    for (const sim::SentMessage& m : messages)
-        lines << QStringLiteral("%1 %2 [%3] %4").arg(m.to, m.type, m.fileName, m.text);
-    return lines.join(QLatin1Char('\n'));
-}
-
-// The exit list on with its opt-out text, as the settings page leaves them; the do-not-send
-// numbers as the chatbot's exit word leaves them.
-void seedExitList(const std::function<void(const QString&)>& sql, const QStringList& doNotSend) {
-    sql(QStringLiteral("delete from tab_habilitasaida"));
-    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (1, true)"));
-    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (2, false)"));
-    sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
-    sql(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
-                       "('IDENTIFICAMSG', '%1')")
-            .arg(kOptOut));
-    for (const QString& chatId : doNotSend)
-        sql(QStringLiteral("insert into tab_numeronaoenvio (Numero) values ('%1')").arg(chatId));
-}
-
 TEST_F(ProgramEndToEnd, CampaignToFortyNumbersMergesTagsAttachesAndSkipsTheDoNotSendList) {
     QStringList doNotSend;
     for (const int row : kDoNotSendRows)
         doNotSend << numberOf(row) + QStringLiteral("@c.us");
-    seedExitList([this](const QString& s) { sql(s); }, doNotSend);
+    seedExitList([this](const QString& s) { sql(s); }, kOptOut, doNotSend);
     QList<QStringList> sheet{{QStringLiteral("Telefone"), QStringLiteral("Nome")}};
     for (int row = 1; row <= kRecipients; ++row)
         sheet.append({numberOf(row), nameOf(row)});
@@ -137,7 +116,7 @@ TEST_F(ProgramEndToEnd, CampaignToFortyNumbersMergesTagsAttachesAndSkipsTheDoNot
     waitFor([&] { return sim.outbox().size() >= 2 * expectedChats.size(); }, 10000);
     const QList<sim::SentMessage> outbox = sim.outbox();
     const QList<Delivery> deliveries = deliveriesOf(outbox);
-    ASSERT_EQ(lines(chatsOf(deliveries)), lines(expectedChats)) << describe(outbox).toStdString();
+    ASSERT_EQ(lines(chatsOf(deliveries)), lines(expectedChats)) << describe(outbox);
     for (const Delivery& delivery : deliveries) {
         const int row = delivery.chat.mid(11, 2).toInt();
         QStringList got;
@@ -148,7 +127,7 @@ TEST_F(ProgramEndToEnd, CampaignToFortyNumbersMergesTagsAttachesAndSkipsTheDoNot
         EXPECT_EQ(lines(got), lines({kAttachment + QLatin1Char(' ') + captionFor(row),
                                      QStringLiteral("chat ") + kOptOut}))
             << "row " << row << "\n"
-            << describe(delivery.messages).toStdString();
+            << describe(delivery.messages);
     }
 }
 
@@ -158,7 +137,8 @@ TEST_F(ProgramEndToEnd, CampaignToTheAccountsGroupsSendsEachGroupTheMessageOnce)
     // attachment sends no opt-out notice even with the exit list on.
     const QStringList groups{QStringLiteral("120363000000000001"),
                              QStringLiteral("120363000000000002")};
-    seedExitList([this](const QString& s) { sql(s); }, {groups[1] + QStringLiteral("@g.us")});
+    seedExitList([this](const QString& s) { sql(s); }, kOptOut,
+                 {groups[1] + QStringLiteral("@g.us")});
     const QString workbook = home.filePath(QStringLiteral("grupos.xlsx"));
     writeWorkbook(workbook, {{QStringLiteral("Grupo")}, {groups[0]}, {groups[1]}});
     const QString offer = QStringLiteral("Promoção de inverno: 20% em todos os bolos até domingo!");

@@ -29,6 +29,19 @@ bool chooseFile(ProgramDriver& program, const QString& opener, const QString& pa
 
 } // namespace
 
+void seedExitList(const std::function<void(const QString&)>& sql, const QString& optOut,
+                  const QStringList& doNotSend) {
+    sql(QStringLiteral("delete from tab_habilitasaida"));
+    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (1, true)"));
+    sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (2, false)"));
+    sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
+    sql(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
+                       "('IDENTIFICAMSG', '%1')")
+            .arg(optOut));
+    for (const QString& chatId : doNotSend)
+        sql(QStringLiteral("insert into tab_numeronaoenvio (Numero) values ('%1')").arg(chatId));
+}
+
 void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
     SpreadsheetGrid grid;
     for (int row = 0; row < rows.size(); ++row)

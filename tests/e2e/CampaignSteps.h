@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 namespace tulipax::e2e {
@@ -18,6 +20,11 @@ namespace tulipax::e2e {
 // Campaigns as a user prepares them on the composer page, and what the phone's side saw of
 // them. Every step waits until the program has done it; a step that failed says what the
 // program answered.
+
+// The exit list on with its opt-out text, as the settings page leaves them; the do-not-send
+// chat ids as the chatbot's exit word leaves them. `sql` runs a statement on the data root.
+void seedExitList(const std::function<void(const QString&)>& sql, const QString& optOut,
+                  const QStringList& doNotSend);
 
 // A workbook as the composer imports it: the first row holds the column titles.
 void writeWorkbook(const QString& path, const QList<QStringList>& rows);

@@ -68,13 +68,6 @@ QList<sim::SentMessage> sentTo(const QList<sim::SentMessage>& outbox, const Cust
     return found;
 }
 
-std::string describe(const QList<sim::SentMessage>& messages) {
-    QStringList lines;
-    for (const sim::SentMessage& m : messages)
-        lines << QStringLiteral("%1 %2: %3").arg(m.to, m.type, m.text);
-    return lines.join(QLatin1Char('\n')).toStdString();
-}
-
 bool received(const sim::SimServer& sim, const Customer& customer, const QString& text) {
     for (const sim::SentMessage& message : sentTo(sim.outbox(), customer))
         if (message.text.contains(text))

@@ -143,15 +143,6 @@ Row shownList(ProgramDriver& program, const QString& list) {
     return items;
 }
 
-// The text of the next box the program shows; answered with OK.
-QString nextBox(ProgramDriver& program) {
-    if (!waitFor([&] { return !program.dialog().isEmpty(); }))
-        return QStringLiteral("<no box>");
-    const QString box = program.dialog().section(u'|', 1);
-    program.answer(QStringLiteral("OK"));
-    return box;
-}
-
 TEST_F(ProgramEndToEnd, ExtractionListsExportsAndOpensEveryWorkbook) {
     sim.setAccount(extractionAccount(sim.account()));
     const TestDesktop desktop;
@@ -183,7 +174,7 @@ TEST_F(ProgramEndToEnd, ExtractionListsExportsAndOpensEveryWorkbook) {
     for (const GridCase& grid : grids) {
         SCOPED_TRACE(grid.list.toStdString());
         ASSERT_TRUE(program->act(QStringLiteral("click ") + grid.list));
-        EXPECT_EQ(utf8(nextBox(*program)), utf8(grid.doneBox));
+        EXPECT_EQ(utf8(program->nextBox()), utf8(grid.doneBox));
         Rows shown = grid.rows;
         shown.push_back({"", ""}); // and nothing after them
         EXPECT_EQ(shownRows(*program, grid.grid, 4, 2), shown);
@@ -199,7 +190,7 @@ TEST_F(ProgramEndToEnd, ExtractionListsExportsAndOpensEveryWorkbook) {
 
     ASSERT_TRUE(program->act(QStringLiteral("choose pageTabs Grupos")));
     ASSERT_TRUE(program->act(QStringLiteral("click Exportar")));
-    EXPECT_EQ(utf8(nextBox(*program)), "É necessário ter grupos listados previamente");
+    EXPECT_EQ(utf8(program->nextBox()), "É necessário ter grupos listados previamente");
     ASSERT_TRUE(program->act(QStringLiteral("click Listar Grupos")));
     ASSERT_TRUE(waitFor([&] { return shownList(*program, QStringLiteral("grupos")).size() == 2; }))
         << shownList(*program, QStringLiteral("grupos")).size();

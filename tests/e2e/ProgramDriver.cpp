@@ -173,6 +173,14 @@ QStringList ProgramDriver::drainDialogs() {
     return shown;
 }
 
+QString ProgramDriver::nextBox() {
+    if (!waitFor([&] { return !dialog().isEmpty(); }))
+        return QStringLiteral("<no box>");
+    const QString box = dialog().section(u'|', 1);
+    answer(QStringLiteral("OK"));
+    return box;
+}
+
 void ProgramDriver::grab(const QString& name) {
     command(QStringLiteral("grab ") + QDir{m_shots}.filePath(name + QStringLiteral(".png")));
 }

@@ -52,6 +52,9 @@ public:
     bool answer(const QString& caption);
     // Every dialog open now or opened by answering it, answered with OK; their texts in order.
     QStringList drainDialogs();
+    // The text of the next box the program shows, answered with OK; "<no box>" when none
+    // came.
+    QString nextBox();
     void grab(const QString& name);
 
 private:

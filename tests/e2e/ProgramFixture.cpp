@@ -14,6 +14,13 @@ const QString kOwnNumber = QStringLiteral("+55 (11) 9.9999-0000");
 
 } // namespace
 
+std::string describe(const QList<sim::SentMessage>& messages) {
+    QStringList lines;
+    for (const sim::SentMessage& m : messages)
+        lines << QStringLiteral("%1 %2 [%3] %4").arg(m.to, m.type, m.fileName, m.text);
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
 void ProgramEndToEnd::SetUp() {
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(ProgramDriver::install(home.path()));

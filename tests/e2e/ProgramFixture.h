@@ -2,6 +2,7 @@
 
 #include "ProgramDriver.h"
 
+#include "sim/SentMessage.h"
 #include "sim/SimServer.h"
 
 #include <QStringList>
@@ -10,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace tulipax::e2e {
+
+// What the phone's side was sent, one message a line, for a failure message.
+std::string describe(const QList<sim::SentMessage>& messages);
 
 // A fresh data root with the installation step run, the in-process simulator listening and
 // a driver for the real program pointed at it. Each scenario of the suite builds on it.

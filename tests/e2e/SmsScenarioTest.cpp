@@ -81,15 +81,6 @@ private:
     QByteArray m_output;
 };
 
-// The text of the next box the program shows; answered with OK.
-QString nextBox(ProgramDriver& program) {
-    if (!waitFor([&] { return !program.dialog().isEmpty(); }))
-        return QStringLiteral("<no box>");
-    const QString box = program.dialog().section(u'|', 1);
-    program.answer(QStringLiteral("OK"));
-    return box;
-}
-
 int rowsOf(ProgramDriver& program, const QString& grid) {
     return program.command(QStringLiteral("rows ") + grid).mid(3).toInt();
 }
@@ -109,7 +100,7 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     ASSERT_TRUE(program->act(QStringLiteral("type ComboBox1 ") + modem.port()));
     program->grab(QStringLiteral("modem"));
     ASSERT_TRUE(program->act(QStringLiteral("click Ativar")));
-    EXPECT_EQ(nextBox(*program).toStdString(), "Modem ativo com sucesso");
+    EXPECT_EQ(program->nextBox().toStdString(), "Modem ativo com sucesso");
 
     ASSERT_TRUE(program->act(QStringLiteral("click Importar Lista")));
     ASSERT_TRUE(program->act(QStringLiteral("file ") + list)) << program->lastReply().toStdString();
@@ -130,10 +121,10 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     program->grab(QStringLiteral("linha-recusada"));
     waitFor([&] { return modem.sent().size() >= 2; }, 5000);
     EXPECT_EQ(modem.sent().size(), 2u);
-    EXPECT_EQ(nextBox(*program).toStdString(),
+    EXPECT_EQ(program->nextBox().toStdString(),
               "Ao enviar a mensagem de SMS número 3 foi detectado um erro e a mensagem não será "
               "enviada. Continue");
-    const QString closing = nextBox(*program);
+    const QString closing = program->nextBox();
     EXPECT_TRUE(closing.contains(QStringLiteral("enviadas"))) << closing.toStdString();
     waitFor([&] { return modem.sent().size() >= kExpectedSent.size(); }, 10000);
     EXPECT_EQ(modem.sent(), kExpectedSent);

@@ -42,6 +42,8 @@ TagListPanel::TagListPanel(Dialogs& dialogs, QWidget* parent)
     m_grid = new QTableWidget{0, 3, this};
     m_grid->setHorizontalHeaderLabels(
         {QStringLiteral("TAG"), QStringLiteral("Arquivo?"), QStringLiteral("Posição")});
+    // The tag's name takes what the two short columns leave, so it stays readable.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grid->horizontalHeader()->setSectionResizeMode(TagColumn, QHeaderView::Stretch);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -66,6 +66,8 @@ public:
     void Send(const QString&, const QString&, const QString&) override { ++calls; }
     void SendFile(const QString&, const QString&, const QString&) override { ++calls; }
     EngineErrorTally errorEvents() const override { return {}; }
+    // The engine's own pause is not the worker's work: the commands count as gone at once.
+    void whenCommandsRun(std::function<void()> done) override { done(); }
 
     long calls = 0;
 };

@@ -393,6 +393,8 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     const int statusColumn = plan.statusColumn;
     const int total = plan.total;
     auto outcome = std::make_shared<RowOutcome>();
+    auto commandsLeft = std::make_shared<std::promise<void>>();
+    m_commandsLeft = commandsLeft->get_future();
     for (const CampaignStep& step : steps) {
         if (step.kind == CampaignStep::Kind::Wait) {
             m.clock.sleepWorker(step.waitMsec);
@@ -414,15 +416,18 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     }
     const QString status = cell.trimmed().isEmpty() ? invalidNumber : sent;
     const std::optional<int> next = rowToAnnounce(plan, index + 1);
-    const RowOutcome result =
-        m_window.call([&tab = m.tab, outcome, row, statusColumn, status, next, total] {
-            if (outcome->refusal.isEmpty() && outcome->failure.isEmpty()) {
-                tab.setStatus(row, statusColumn, status);
-                if (next)
-                    tab.showProgress(*next, total);
-            }
-            return *outcome;
-        });
+    // Asked in the same visit to the window's thread: when the engine holds nothing back,
+    // the answer is there by the time the worker looks.
+    const RowOutcome result = m_window.call([&tab = m.tab, &engine = m.engine, outcome, row,
+                                             statusColumn, status, next, total, commandsLeft] {
+        if (outcome->refusal.isEmpty() && outcome->failure.isEmpty()) {
+            tab.setStatus(row, statusColumn, status);
+            if (next)
+                tab.showProgress(*next, total);
+        }
+        engine.whenCommandsRun([commandsLeft] { commandsLeft->set_value(); });
+        return *outcome;
+    });
     if (!result.failure.isEmpty())
         throw std::runtime_error(result.failure.toStdString());
     if (result.refusal.isEmpty())
@@ -448,11 +453,7 @@ void CampaignWorker::failRow(int row, int statusColumn, const QString& cell, con
 // The row's commands wait out the engine's pause inside this process: a row recorded as sent
 // before they left would be lost, unsent, by a crash in that pause, and never resumed.
 void CampaignWorker::waitForEngine() {
-    auto ran = std::make_shared<std::promise<void>>();
-    std::future<void> left = ran->get_future();
-    m_window.post(
-        [&engine = m.engine, ran] { engine.whenCommandsRun([ran] { ran->set_value(); }); });
-    left.wait();
+    m_commandsLeft.wait();
 }
 
 void CampaignWorker::notify(const QString& text) {

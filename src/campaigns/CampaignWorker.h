@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -118,6 +119,8 @@ private:
     std::unique_ptr<Database> m_db;
     std::unique_ptr<CampaignJournal> m_journal;
     std::optional<qint64> m_campaign;
+    // Ready once the current row's commands have left the engine's pause for the page.
+    std::future<void> m_commandsLeft;
     // The exception count E, which brings up the error question, and every failure of
     // this campaign, which its final message reports.
     int m_exceptions = 0;

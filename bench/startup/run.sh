@@ -7,9 +7,15 @@
 #       the same code drawn in its page;
 #   (c) memory (PSS summed over the process and all its browser processes), idle after the
 #       login, against the floor idle after the same login.
+# Each figure is the median over the rounds. Memory is measured in every round, the floor's
+# and the program's one after the other: the PSS of the shared libraries moves with whatever
+# else maps them on the machine at the time, so one sample of each, minutes apart, can be
+# far off either way. For reference it also prints the memory as each would hold it alone on
+# the machine (own_memory.py), which other programs do not move.
 # Target: the largest ratio at most 1.3. $1: the Release build folder; --quick: one round and
 # 10 s of idle instead of three rounds and one minute.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build="${1:?usage: run.sh BUILD_DIR [--quick]}"
 rounds=3 idle=60
 if [ "${2:-}" = "--quick" ]; then rounds=1 idle=10; fi
@@ -71,7 +77,9 @@ process_role() {
 
 # PSS (kB) summed over PID and its descendants, then the memory they wrote and share with
 # no other program (kB: other programs using the same libraries move the PSS, not this),
-# then the number of processes; each process's PSS, with its role, goes to the file DETAIL.
+# then the number of processes, then what they hold as if alone on the machine (kB,
+# own_memory.py; 0 where it cannot be told); each process's PSS, with its role, goes to the
+# file DETAIL.
 memory_of() { # PID DETAIL
   local pids=" $1 " changed=1
   while [ $changed = 1 ]; do
@@ -88,7 +96,10 @@ memory_of() { # PID DETAIL
     role=$(process_role "$p")
     echo "$p ${role:-main} $((kb / 1024)) MB" >>"$2"
   done
-  echo "$total $private $count"
+  local alone
+  # shellcheck disable=SC2086 # one argument per process
+  alone=$(python3 "$here/own_memory.py" $pids 2>/dev/null) || alone=0
+  echo "$total $private $count $alone"
 }
 
 # The phone scans the code; the page is logged in once the simulator says so.
@@ -114,7 +125,7 @@ run_floor() { # ROUND
   TULIPAX_BENCH_MARKS="$marks" launch "$scratch/floor-$1.log" "$floor" "$address" "$scratch/floor-storage"
   floor_paint=$(mark "$marks" firstPaint)
   floor_drawn=$(mark "$marks" qrDrawn)
-  [ "$1" = "$rounds" ] && floor_memory=$(idle_memory "$pid" "$address" "$scratch/floor.memory")
+  floor_memory=$(idle_memory "$pid" "$address" "$scratch/floor-$1.memory")
   stop "$pid"; stop "$sim_pid"
 }
 
@@ -134,36 +145,46 @@ run_tulipax() { # ROUND
   clicked=$(mark "$marks" logoDoubleClick 10)
   drawn=$(mark "$marks" qrDrawn)
   tulipax_login=$(awk -v a="$drawn" -v b="$clicked" 'BEGIN { printf "%.1f", a - b }')
-  [ "$1" = "$rounds" ] && tulipax_memory=$(idle_memory "$pid" "$address" "$scratch/tulipax.memory")
+  tulipax_memory=$(idle_memory "$pid" "$address" "$scratch/tulipax-$1.memory")
   stop "$pid"; stop "$sim_pid"
 }
 
 median() { tr ' ' '\n' | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-paints_f="" drawn_f="" paints_t="" logins_t=""
+paints_f="" drawn_f="" paints_t="" logins_t="" mem_f="" own_f="" mem_t="" own_t=""
+alone_f="" alone_t=""
 for round in $(seq "$rounds"); do
   run_floor "$round"
   run_tulipax "$round"
   echo "round $round: floor first paint $floor_paint ms, code drawn $floor_drawn ms;" \
        "tulipax first paint $tulipax_paint ms, logo to code drawn $tulipax_login ms"
   paints_f+="$floor_paint " drawn_f+="$floor_drawn " paints_t+="$tulipax_paint " logins_t+="$tulipax_login "
+  read -r fm fown fcount falone <<<"$floor_memory"
+  read -r tm town tcount talone <<<"$tulipax_memory"
+  echo "round $round: memory floor $((fm / 1024)) MB PSS ($((fown / 1024)) MB written private)," \
+       "tulipax $((tm / 1024)) MB PSS ($((town / 1024)) MB written private): $(ratio "$tm" "$fm") x"
+  mem_f+="$fm " own_f+="$fown " mem_t+="$tm " own_t+="$town " alone_f+="$falone " alone_t+="$talone "
 done
 
 fp=$(median <<<"$paints_f") fd=$(median <<<"$drawn_f")
 tp=$(median <<<"$paints_t") tl=$(median <<<"$logins_t")
-read -r fm fown fcount <<<"$floor_memory"
-read -r tm town tcount <<<"$tulipax_memory"
+fm=$(median <<<"$mem_f") fown=$(median <<<"$own_f") tm=$(median <<<"$mem_t") town=$(median <<<"$own_t")
+falone=$(median <<<"$alone_f") talone=$(median <<<"$alone_t")
 ra=$(ratio "$tp" "$fp") rb=$(ratio "$tl" "$fd") rc=$(ratio "$tm" "$fm")
 echo "(a) first paint: tulipax $tp ms vs floor $fp ms: $ra x"
 echo "(b) code drawn: tulipax $tl ms from the double click vs floor $fd ms from its start: $rb x"
 echo "(c) memory idle ${idle} s after login: tulipax $((tm / 1024)) MB PSS in $tcount processes" \
      "vs floor $((fm / 1024)) MB in $fcount processes: $rc x" \
      "(written private memory: $((town / 1024)) MB vs $((fown / 1024)) MB, $(ratio "$town" "$fown") x)"
-read -r bm bown bcount <<<"$tulipax_before"
+if [ "$falone" -gt 0 ]; then
+  echo "    as if alone on the machine (pages shared only among each program's own processes):" \
+       "tulipax $((talone / 1024)) MB vs floor $((falone / 1024)) MB, $(ratio "$talone" "$falone") x"
+fi
+read -r bm bown bcount _ <<<"$tulipax_before"
 echo "    tulipax before the double click: $((bm / 1024)) MB PSS in $bcount processes" \
      "($((bown / 1024)) MB written private)"
-for who in floor tulipax-before tulipax; do
+for who in floor-$rounds tulipax-before tulipax-$rounds; do
   echo "    $who by process: $(sed 's/^[0-9]* //' "$scratch/$who.memory" | paste -sd, | sed 's/,/, /g')"
 done
 largest=$(printf '%s\n' "$ra" "$rb" "$rc" | sort -g | tail -1)

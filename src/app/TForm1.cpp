@@ -736,9 +736,11 @@ std::function<void()> TForm1::alertClick() {
     };
 }
 
+// The account in use is the engine's last step of a start: the session runs from here.
 void TForm1::OnGetMyNumber() {
     if (m_engine)
         label(9)->setText(QStringLiteral("Número em uso: ") + m_engine->MyNumber());
+    m_start->sessionStarted();
 }
 
 void TForm1::OnDisconnectedBrute() {

@@ -2,7 +2,9 @@
 #include "app/browser/WebStartPageBrowser.h"
 #include "platform/testing/VirtualClock.h"
 
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -14,17 +16,31 @@ namespace {
 const QUrl kBlog{QStringLiteral("http://blog.test/blog")};
 const QUrl kManual{QStringLiteral("http://blog.test/manual")};
 
-// Records what it was asked to show.
+const QColor kPageColour{Qt::magenta};
+
+// Records what it was asked to show, and shows one colour.
 class RecordingBrowser final : public StartPageBrowser {
 public:
-    using StartPageBrowser::StartPageBrowser;
+    explicit RecordingBrowser(QWidget* parent)
+        : StartPageBrowser{parent} {
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, kPageColour);
+        setPalette(colours);
+    }
     void load(const QUrl& address) override { loads.append(address); }
     QUrl url() const override { return loads.isEmpty() ? QUrl{} : loads.last(); }
     QList<QUrl> loads;
 };
 
+// The page as the user has it open; it asks for its browser only while shown.
 class StartPageTest : public ::testing::Test {
 protected:
+    StartPageTest() {
+        page.resize(400, 300);
+        page.show();
+    }
+
     // The browser can be made from attempt number `madeAt` on (1 = the first).
     void refuseUntil(int madeAt) {
         page.setBrowserFactory([this, madeAt](QWidget* parent) -> StartPageBrowser* {
@@ -68,6 +84,50 @@ TEST_F(StartPageTest, AddressesChosenEarlyAreTakenAndTheBlogShowsOnceCreated) {
     page.load(kBlog);
     EXPECT_EQ(browser(), first);
     EXPECT_EQ(first->loads, (QList<QUrl>{kBlog, kManual, kBlog}));
+}
+
+// A browser costs a page process: the page holds one only while the user can use it, and
+// each new one starts at the address the last one showed.
+TEST_F(StartPageTest, HoldsABrowserOnlyWhileTheUserCanUseIt) {
+    refuseUntil(1);
+    clock.advance(TFrame5::kCreateRetryMsecs);
+    QPointer<RecordingBrowser> browsed = browser();
+    ASSERT_NE(browsed, nullptr);
+    page.load(kManual);
+
+    page.hide(); // another page is shown
+    EXPECT_EQ(page.browser(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browsed.isNull());
+    clock.advance(3000);
+    EXPECT_EQ(attempts, 1);
+
+    page.show(); // the user comes back
+    clock.advance(TFrame5::kCreateRetryMsecs);
+    browsed = browser();
+    ASSERT_NE(browsed, nullptr);
+    EXPECT_EQ(browsed->loads, QList<QUrl>{kManual});
+
+    page.sessionStarted(); // the user now works elsewhere, the page still on screen
+    ASSERT_NE(page.picture(), nullptr);
+    EXPECT_EQ(page.picture()->pixmap().toImage().pixelColor(10, 10), kPageColour);
+    EXPECT_EQ(page.browser(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browsed.isNull());
+    clock.advance(3000);
+    EXPECT_EQ(attempts, 2);
+
+    QTest::mouseClick(page.picture(), Qt::LeftButton); // the user reaches into the page
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(browser()->loads, QList<QUrl>{kManual});
+    EXPECT_EQ(page.picture(), nullptr);
+
+    page.sessionStarted();
+    page.load(kBlog); // "Início" while the picture is on screen
+    ASSERT_NE(browser(), nullptr);
+    EXPECT_EQ(browser()->loads, QList<QUrl>{kBlog});
+    EXPECT_EQ(page.picture(), nullptr);
 }
 
 // The real web view, on a page that needs no network, and on an address nobody answers.

@@ -1,11 +1,31 @@
 #include "app/browser/WebStartPageBrowser.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tulipax {
+namespace {
+
+// The engine takes a moment to take the page apart after its objects are gone.
+constexpr int kSettleMsecs = 2000;
+
+// The browser leaves some tens of megabytes freed all over the program's heap, which the C
+// library keeps for later use unless asked to hand the unused pages back.
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 WebStartPageBrowser::WebStartPageBrowser(QWidget* parent)
     : StartPageBrowser{parent}
@@ -22,6 +42,7 @@ WebStartPageBrowser::~WebStartPageBrowser() {
     delete m_view;
     m_page.reset();
     m_profile.reset();
+    QTimer::singleShot(kSettleMsecs, QCoreApplication::instance(), &returnFreedMemory);
 }
 
 StartPageBrowser* WebStartPageBrowser::create(QWidget* parent) {

@@ -1,9 +1,9 @@
 #include "contacts/ContactsExport.h"
 
-#include "WorkbookCells.h"
 #include "platform/testing/FakeDesktop.h"
 #include "platform/testing/VirtualClock.h"
 #include "spreadsheet/SpreadsheetError.h"
+#include "support/WorkbookCells.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "app/FrameContatos.h"
 
-#include "WorkbookCells.h"
 #include "app/AppFixture.h"
 #include "app/FakeEngine.h"
 #include "app/UserActionGuard.h"
 #include "contacts/ContactsEngine.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/testing/TestPlatform.h"
+#include "support/WorkbookCells.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -5,12 +5,10 @@
 #include "platform/testing/VirtualClock.h"
 #include "spreadsheet/SpreadsheetError.h"
 #include "spreadsheet/SpreadsheetImporter.h"
-#include "spreadsheet/ZipPackage.h"
+#include "support/WorkbookCells.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,29 +31,6 @@ protected:
         return grid;
     }
 
-    // The number format code of the style a cell of the exported sheet uses.
-    static QString numberFormatOf(const QString& path, const QString& cell) {
-        QFile file{path};
-        file.open(QIODevice::ReadOnly);
-        const ZipPackage package{file.readAll(), 1 << 24};
-        const QString sheet = QString::fromStdString(*package.read("xl/worksheets/sheet1.xml"));
-        const QString styles = QString::fromStdString(*package.read("xl/styles.xml"));
-        const auto match =
-            QRegularExpression{"<c r=\"" + cell + "\"(?: s=\"(\\d+)\")?"}.match(sheet);
-        const int style = match.captured(1).toInt();
-        const QString xfs = styles.section(QStringLiteral("<cellXfs"), 1)
-                                .section(QStringLiteral("</cellXfs>"), 0, 0);
-        const QString id = xfs.split(QStringLiteral("<xf "))
-                               .value(style + 1)
-                               .section(QStringLiteral("numFmtId=\""), 1)
-                               .section(u'"', 0, 0);
-        if (id == u"49")
-            return QStringLiteral("@");
-        return QRegularExpression{"numFmtId=\"" + id + "\" formatCode=\"([^\"]*)\""}
-            .match(styles)
-            .captured(1);
-    }
-
     QTemporaryDir m_dir;
     FakeDesktop m_desktop;
     VirtualClock m_clock;
@@ -73,9 +48,9 @@ TEST_F(SpreadsheetExporterTest, WritesTextThatReadsBackUnchangedAndOpensIt) {
     expected.resize(3, 12);
     EXPECT_EQ(SpreadsheetImporter{}.importFile(path), expected);
     // Column A carries the text format "@"; column B does not.
-    EXPECT_EQ(numberFormatOf(path, "A2"), QStringLiteral("@"));
-    EXPECT_EQ(numberFormatOf(path, "A1"), QStringLiteral("@"));
-    EXPECT_NE(numberFormatOf(path, "B3"), QStringLiteral("@"));
+    EXPECT_EQ(testing::numberFormatOf(path, "A2"), QStringLiteral("@"));
+    EXPECT_EQ(testing::numberFormatOf(path, "A1"), QStringLiteral("@"));
+    EXPECT_NE(testing::numberFormatOf(path, "B3"), QStringLiteral("@"));
 }
 
 TEST_F(SpreadsheetExporterTest, EveryExportGetsItsOwnFileAndTitlesStayInTheFolder) {
@@ -87,7 +62,7 @@ TEST_F(SpreadsheetExporterTest, EveryExportGetsItsOwnFileAndTitlesStayInTheFolde
     EXPECT_EQ(QFileInfo{second}.fileName(),
               QStringLiteral("Telefones 2024-01-31 14-05-09 (2).xlsx"));
     EXPECT_EQ(QFileInfo{first}.absolutePath(), QDir{m_dir.path()}.absolutePath());
-    EXPECT_EQ(numberFormatOf(second, "B3"), QStringLiteral("@"));
+    EXPECT_EQ(testing::numberFormatOf(second, "B3"), QStringLiteral("@"));
 }
 
 TEST_F(SpreadsheetExporterTest, NoApplicationToOpenItIsReportedWithThePath) {

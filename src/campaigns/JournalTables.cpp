@@ -5,13 +5,6 @@
 namespace tulipax::JournalTables {
 namespace {
 
-TableDefinition table(const char* name, std::initializer_list<const char*> lines) {
-    TableDefinition t{QString::fromUtf8(name), {}};
-    for (const char* line : lines)
-        t.lines.append(QString::fromUtf8(line));
-    return t;
-}
-
 bool exists(Database& db, const TableDefinition& t) {
     try {
         db.select(QStringLiteral("select top 1 * from ") + t.name);
@@ -39,23 +32,24 @@ void create(Database& db, const TableDefinition& t) {
 } // namespace
 
 const TableDefinition& campanha() {
-    static const TableDefinition t = table("tab_campanha", {
-                                                               "[Cod] AUTOINCREMENT PRIMARY KEY ,",
-                                                               "[Tipo] Char NOT NULL,",
-                                                               "[Inicio] DateTime NOT NULL,",
-                                                               "[Mensagem] MEMO NOT NULL,",
-                                                               "[Anexo] MEMO NOT NULL,",
-                                                               "[TipoBotao] Char NOT NULL,",
-                                                               "[Rotulo] MEMO NOT NULL,",
-                                                               "[Link] MEMO NOT NULL,",
-                                                               "[Preview] BIT NOT NULL,",
-                                                               "[ArquivosExtras] MEMO NOT NULL,",
-                                                               "[Planilha] MEMO NOT NULL,",
-                                                               "[Situacao] Char NOT NULL,",
-                                                               "[Processo] INTEGER NOT NULL,",
-                                                               "[InicioProcesso] INTEGER NOT NULL,",
-                                                               "[Fim] DateTime);",
-                                                           });
+    static const TableDefinition t =
+        TableDefinition::of("tab_campanha", {
+                                                "[Cod] AUTOINCREMENT PRIMARY KEY ,",
+                                                "[Tipo] Char NOT NULL,",
+                                                "[Inicio] DateTime NOT NULL,",
+                                                "[Mensagem] MEMO NOT NULL,",
+                                                "[Anexo] MEMO NOT NULL,",
+                                                "[TipoBotao] Char NOT NULL,",
+                                                "[Rotulo] MEMO NOT NULL,",
+                                                "[Link] MEMO NOT NULL,",
+                                                "[Preview] BIT NOT NULL,",
+                                                "[ArquivosExtras] MEMO NOT NULL,",
+                                                "[Planilha] MEMO NOT NULL,",
+                                                "[Situacao] Char NOT NULL,",
+                                                "[Processo] INTEGER NOT NULL,",
+                                                "[InicioProcesso] INTEGER NOT NULL,",
+                                                "[Fim] DateTime);",
+                                            });
     return t;
 }
 
@@ -64,18 +58,18 @@ const TableDefinition& campanha() {
 // ("yyyy-MM-dd hh:mm:ss"), written so by the journal itself: as a DateTime column it would
 // run the connection's date conversion on every mark, which costs more than the mark.
 const TableDefinition& campanhaDestinatario() {
-    static const TableDefinition t =
-        table("tab_campanhadestinatario",
-              {
-                  "[Campanha] INTEGER NOT NULL,",
-                  "[Linha] INTEGER NOT NULL,",
-                  "[Numero] Char NOT NULL,",
-                  "[Mensagem] MEMO NOT NULL,",
-                  "[Situacao] Char NOT NULL,",
-                  "[Motivo] MEMO NOT NULL,",
-                  "[Horario] Char,",
-                  "CONSTRAINT [pk_campanhadestinatario] PRIMARY KEY ([Campanha], [Linha]));",
-              });
+    static const TableDefinition t = TableDefinition::of(
+        "tab_campanhadestinatario",
+        {
+            "[Campanha] INTEGER NOT NULL,",
+            "[Linha] INTEGER NOT NULL,",
+            "[Numero] Char NOT NULL,",
+            "[Mensagem] MEMO NOT NULL,",
+            "[Situacao] Char NOT NULL,",
+            "[Motivo] MEMO NOT NULL,",
+            "[Horario] Char,",
+            "CONSTRAINT [pk_campanhadestinatario] PRIMARY KEY ([Campanha], [Linha]));",
+        });
     return t;
 }
 

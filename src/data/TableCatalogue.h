@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace tulipax {
 
 // A table's CREATE statement in the Jet dialect: "CREATE TABLE <name> (" followed by the
@@ -12,6 +14,8 @@ struct TableDefinition {
     QString name;
     QStringList lines;
 
+    // Written out in the source as the statement reads, one line of text a line.
+    static TableDefinition of(const char* name, std::initializer_list<const char*> lines);
     QString createStatement() const;
 };
 

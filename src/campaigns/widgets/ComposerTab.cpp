@@ -131,7 +131,7 @@ void ComposerTab::resumeClicked() {
                             m_services.dialogs.confirm(unconfirmedQuestion(summary.unconfirmed));
         m_resume = ResumeRequest{summary.id, resend};
         try {
-            start(m_services.starter);
+            launch();
         } catch (...) {
             m_resume.reset();
             throw;
@@ -198,7 +198,15 @@ void ComposerTab::startClicked() {
     m_resume.reset();
     if (startRefused())
         return;
-    m_services.run(QStringLiteral("iniciar o envio"), [this] { start(m_services.starter); });
+    m_services.run(QStringLiteral("iniciar o envio"), [this] { launch(); });
+}
+
+// "Enviar" goes off at once: the worker shows its first row only after it has read and
+// merged the whole list, and a second click meanwhile would start a second worker sending
+// the same list again.
+void ComposerTab::launch() {
+    start(m_services.starter);
+    m_enviar->setEnabled(false);
 }
 
 void ComposerTab::stopClicked() {
@@ -269,8 +277,10 @@ void ComposerTab::showRecipients(const QList<QStringList>& grid) {
 void ComposerTab::campaignEnded(CampaignEnd end) {
     m_resume.reset();
     refreshJournalOffer();
-    if (end == CampaignEnd::Refused)
+    if (end == CampaignEnd::Refused) {
+        m_enviar->setEnabled(true);
         return;
+    }
     clearTags();
     m_attachment->clearExtraFiles();
     m_memo->clear();

@@ -97,6 +97,7 @@ protected:
 private:
     void importWorkbook();
     void startClicked();
+    void launch();
     void stopClicked();
     void buildJournalBanner();
     void resumeClicked();

@@ -69,6 +69,18 @@ TEST_F(CampaignStateTest, AStartThatFailsInTheDatabaseEndsAtTheActionBoundary) {
     EXPECT_TRUE(contacts->enviar()->isEnabled());
 }
 
+// The worker shows its first row only after reading and merging the whole list: a second
+// click meanwhile would start a second worker on the same list.
+TEST_F(CampaignStateTest, AStartedCampaignCannotBeStartedAgainBeforeItsFirstRow) {
+    contacts->enviar()->click();
+    contacts->enviar()->click();
+    EXPECT_EQ(starter.calls, QStringList{"contatos"});
+
+    // A start the worker refused gives the button back.
+    contacts->campaignEnded(CampaignEnd::Refused);
+    EXPECT_TRUE(contacts->enviar()->isEnabled());
+}
+
 TEST_F(CampaignStateTest, PararStopsOnlyARunningCampaignAndOnlyWhenConfirmed) {
     contacts->parar()->setEnabled(true);
     contacts->parar()->click();

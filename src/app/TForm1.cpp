@@ -19,6 +19,7 @@
 #include "attendance/widgets/TForm10.h"
 #include "campaigns/CampaignLauncher.h"
 #include "campaigns/widgets/CampaignNoticeWindow.h"
+#include "chatbot/ButtonOptions.h"
 #include "chatbot/Chatbot.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ConversationFlow.h"
@@ -52,7 +53,6 @@ const QString kOffline = QStringLiteral("Você está off-line");
 const QString kOnline = QStringLiteral("Você está conectado!");
 const QString kConnecting = QStringLiteral("Conectando…");
 const QString kDesignEngineDate = QStringLiteral("Data motor: 21/10/1986");
-const QString kPlainText = QStringLiteral("createChat: true");
 constexpr int kLabelCount = 11;
 constexpr int kTopBarHeight = 27;
 constexpr int kHeaderHeight = 80;
@@ -629,7 +629,7 @@ void TForm1::solicitarSuporte() {
         return;
     m_engine->setFormQrCodeShowing(true);
     m_engine->SendTextMessageEx(m_endpoints.supportNumber + QStringLiteral("@c.us"),
-                                QStringLiteral("Já sou cliente"), kPlainText, {});
+                                QStringLiteral("Já sou cliente"), ButtonOptions::plainText, {});
 }
 
 void TForm1::abrirConfiguracoes() {
@@ -678,7 +678,7 @@ void TForm1::sendStabilityNotice() {
         const QString text = notice->mensagem + QLatin1Char(' ') +
                              m_platform.clock->now().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
         m_engine->SendTextMessageEx(notice->numEnvia.trimmed() + QStringLiteral("@c.us"), text,
-                                    kPlainText, {});
+                                    ButtonOptions::plainText, {});
     });
 }
 

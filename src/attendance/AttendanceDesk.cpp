@@ -1,6 +1,7 @@
 #include "attendance/AttendanceDesk.h"
 
 #include "attendance/AttendanceEngine.h"
+#include "chatbot/ButtonOptions.h"
 #include "chatbot/NumberedReplies.h"
 #include "platform/Clock.h"
 
@@ -8,9 +9,6 @@
 
 namespace tulipax {
 namespace {
-
-const QString kPlainOptions = QStringLiteral("createChat: true");
-const QString kWithButtonsId = QStringLiteral("123");
 
 // The list's own button text, description and section: only this text reaches the page.
 const QString kRatingSections = QStringLiteral(
@@ -80,7 +78,7 @@ AttendanceEngine& AttendanceDesk::engine() {
 }
 
 void AttendanceDesk::sendPlain(const QString& phoneNumber, const QString& content) {
-    engine().SendTextMessageEx(phoneNumber, content, kPlainOptions, {});
+    engine().SendTextMessageEx(phoneNumber, content, ButtonOptions::plainText, {});
 }
 
 int AttendanceDesk::sendClosingMessage(const QString& phoneNumber, bool numbered) {
@@ -91,7 +89,8 @@ int AttendanceDesk::sendClosingMessage(const QString& phoneNumber, bool numbered
     } else if (numbered) {
         sendNumbered(phoneNumber, numberedButtons(content, parseButtons(rotulos)), false);
     } else {
-        engine().SendTextMessageEx(phoneNumber, content, closingOptions(rotulos), kWithButtonsId);
+        engine().SendTextMessageEx(phoneNumber, content, closingOptions(rotulos),
+                                   ButtonOptions::withButtonsId);
     }
     return 1 + static_cast<int>(numbered ? rotulos.size() : 0);
 }
@@ -104,7 +103,7 @@ void AttendanceDesk::sendRatingList(const QString& phoneNumber, bool numbered, i
     }
     engine().SendListMessageEx(phoneNumber, QStringLiteral(R"(buttonText:"Opcoes")"),
                                QStringLiteral(R"(description:"Avalie nosso atendimento")"),
-                               kRatingSections, kWithButtonsId);
+                               kRatingSections, ButtonOptions::withButtonsId);
     if (m_numbered)
         m_numbered->forget(phoneNumber);
 }

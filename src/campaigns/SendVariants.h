@@ -69,8 +69,5 @@ CampaignSteps contactSteps(const CampaignInput& input, const ExitListState& exit
 CampaignSteps groupSteps(const CampaignInput& input, const ExitListState& exit,
                          const QString& groupId, const QString& message, bool tagsUsed);
 
-// The encoder's line layout the page expects: 76 characters a line, lines ended by CR LF.
-QString base64Lines(const QByteArray& data);
-
 } // namespace SendVariants
 } // namespace tulipax

@@ -1,5 +1,6 @@
 #include "campaigns/TProcessaEnvio.h"
 
+#include "engine/protocol/FilePayload.h"
 #include "platform/RandomSource.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ const QString& TProcessaEnvio::attachmentBase64(const QString& path) {
             throw std::runtime_error(QStringLiteral("O arquivo %1 não pôde ser lido: %2")
                                          .arg(path, file.errorString())
                                          .toStdString());
-        m_attachment = SendVariants::base64Lines(file.readAll());
+        m_attachment = FilePayload::base64Lines(file.readAll());
     }
     return *m_attachment;
 }

@@ -1,17 +1,12 @@
 #include "chatbot/ButtonMenuSender.h"
 
+#include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/NumberedMenu.h"
 #include "chatbot/NumberedReplies.h"
 
 namespace tulipax {
-namespace {
-
-const QString kPlainOptions = QStringLiteral("createChat: true");
-const QString kWithButtonsId = QStringLiteral("123");
-
-} // namespace
 
 ButtonMenuSender::ButtonMenuSender(ChatbotEngine& engine, ChatbotStore& store,
                                    NumberedReplies& replies)
@@ -23,12 +18,12 @@ void ButtonMenuSender::send(const QString& to, const QString& text, const QStrin
                             const QStringList& rotulos) {
     // A menu without a single button would end in an empty list of options.
     if (rotulos.isEmpty() || !m_store.numberedMenus()) {
-        m_engine.SendTextMessageEx(to, text, options, kWithButtonsId);
+        m_engine.SendTextMessageEx(to, text, options, ButtonOptions::withButtonsId);
         m_replies.forget(to);
         return;
     }
     const NumberedText menu = numberedButtons(text, parseButtons(rotulos));
-    m_engine.SendTextMessageEx(to, menu.text, kPlainOptions, {});
+    m_engine.SendTextMessageEx(to, menu.text, ButtonOptions::plainText, {});
     m_replies.remember(to, menu.choices);
 }
 

@@ -11,6 +11,11 @@ namespace ButtonOptions {
 
 enum class Style { Template, Plain };
 
+// The options of a message without buttons, and the id that messages with buttons (and
+// files) are sent with; the page's script expects exactly these.
+inline const QString plainText = QStringLiteral("createChat: true");
+inline const QString withButtonsId = QStringLiteral("123");
+
 // The phone type that needs the plain style: template buttons do not show there.
 inline const QString iPhone = QStringLiteral("iPhone");
 

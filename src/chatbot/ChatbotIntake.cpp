@@ -1,5 +1,6 @@
 #include "chatbot/ChatbotIntake.h"
 
+#include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
@@ -15,7 +16,6 @@ namespace tulipax {
 namespace {
 
 const QString managedMode = QStringLiteral("1");
-const QString plainOptions = QStringLiteral("createChat: true");
 const QString voiceNoteType = QStringLiteral("ptt");
 
 std::unique_ptr<TMessagesClass> copyOf(const TMessagesClass& message) {
@@ -170,7 +170,7 @@ void ChatbotIntake::directMessage(const TChatClass& chat, const TMessagesClass& 
     if (message.Type.trimmed() == voiceNoteType) {
         const FeatureSwitch refusal = m_store.feature(QStringLiteral("RecusaAudio"));
         if (refusal.habilita)
-            m_engine.SendTextMessageEx(chat.Id, refusal.mensagem, plainOptions, {});
+            m_engine.SendTextMessageEx(chat.Id, refusal.mensagem, ButtonOptions::plainText, {});
     }
     m_keywords.VerificaPalavraChave(message.Body, {}, chat.Id, message.Sender->Pushname);
 }
@@ -189,7 +189,7 @@ void ChatbotIntake::rejectCall(const TIncomingiCall& call) {
         return;
     m_clock.waitResponsive(rejectAfterMsec);
     m_engine.rejectCall(call.Id);
-    m_engine.SendTextMessageEx(call.Sender, rejection.mensagem, plainOptions, {});
+    m_engine.SendTextMessageEx(call.Sender, rejection.mensagem, ButtonOptions::plainText, {});
     QCoreApplication::processEvents();
 }
 

@@ -14,8 +14,6 @@ namespace {
 
 using S = TSituacaoConversa;
 
-const QString plainOptions = QStringLiteral("createChat: true");
-const QString withButtonsId = QStringLiteral("123");
 const QString voiceNoteType = QStringLiteral("ptt");
 
 } // namespace
@@ -99,16 +97,16 @@ void ConversationFlow::EnviarMensagem(bool Botao, int AEtapa, const QString& ATe
         if (Botao)
             m_menus.send(to, ATexto, m_consultaBotao, m_rotulos);
         else
-            m_engine.SendTextMessageEx(to, ATexto, plainOptions, {});
+            m_engine.SendTextMessageEx(to, ATexto, ButtonOptions::plainText, {});
         return;
     }
     if (!Botao) {
-        m_engine.SendFileMessageEx(to, AAnexo, withButtonsId, ATexto, false);
+        m_engine.SendFileMessageEx(to, AAnexo, ButtonOptions::withButtonsId, ATexto, false);
         return;
     }
     const QString options = m_consultaBotao;
     const QStringList rotulos = m_rotulos;
-    m_engine.SendFileMessageEx(to, AAnexo, withButtonsId, {}, false);
+    m_engine.SendFileMessageEx(to, AAnexo, ButtonOptions::withButtonsId, {}, false);
     m_clock.waitResponsive(fileThenButtonsMsec);
     m_menus.send(to, ATexto, options, rotulos);
 }

@@ -4,6 +4,7 @@
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotStore.h"
+#include "engine/protocol/FilePayload.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 
@@ -15,22 +16,11 @@
 namespace tulipax {
 namespace {
 
-const QString plainOptions = QStringLiteral("createChat: true");
-const QString withButtonsId = QStringLiteral("123");
 const QString voiceNoteOptions = QStringLiteral("type: \"audio\", isPtt: true");
 const QString alertCaption = QStringLiteral("Solicitação de atendimento");
 const QStringList gradeIdentifiers{QStringLiteral("ÓTIMO"), QStringLiteral("REGULAR"),
                                    QStringLiteral("RUIM")};
 const QString exitIdentifier = QStringLiteral("SAIR");
-
-// The encoder's line layout: 76 characters a line, lines ended by CR LF.
-QString base64Lines(const QByteArray& data) {
-    const QByteArray encoded = data.toBase64();
-    QStringList lines;
-    for (qsizetype at = 0; at < encoded.size(); at += 76)
-        lines << QString::fromLatin1(encoded.mid(at, 76));
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 } // namespace
 
@@ -66,7 +56,7 @@ bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
         if (root.SolicitaAtendimento)
             requestAttendance(to, AlertText::Long);
         if (!root.EnviaArquivo)
-            m_engine.SendTextMessageEx(to.telefone, m_mensagem, plainOptions, {});
+            m_engine.SendTextMessageEx(to.telefone, m_mensagem, ButtonOptions::plainText, {});
         else if (!std::exchange(rootFileSent, true))
             sendFile(root, to);
         matched = true;
@@ -104,7 +94,7 @@ void KeywordEngine::answer(const ReplyEntry& entry, const Contact& to) {
 void KeywordEngine::sendText(const ReplyEntry& entry, const Contact& to) {
     const QStringList rotulos = m_store.buttons(entry.Identificacao);
     if (rotulos.isEmpty()) {
-        m_engine.SendTextMessageEx(to.telefone, m_mensagem, plainOptions, {});
+        m_engine.SendTextMessageEx(to.telefone, m_mensagem, ButtonOptions::plainText, {});
         return;
     }
     m_varBotoes = ButtonOptions::join(rotulos);
@@ -118,7 +108,8 @@ void KeywordEngine::sendFile(const ReplyEntry& entry, const Contact& to) {
         sendVoiceNote(entry, to);
         return;
     }
-    m_engine.SendFileMessageEx(to.telefone, entry.CaminhoArquivo, withButtonsId, m_mensagem, false);
+    m_engine.SendFileMessageEx(to.telefone, entry.CaminhoArquivo, ButtonOptions::withButtonsId,
+                               m_mensagem, false);
 }
 
 // An unreadable recording sends nothing at all: announcing a recording that never comes
@@ -133,10 +124,10 @@ void KeywordEngine::sendVoiceNote(const ReplyEntry& entry, const Contact& to) {
                                                file.errorString())));
         return;
     }
-    const QString data = base64Lines(file.readAll());
+    const QString data = FilePayload::base64Lines(file.readAll());
     m_engine.setKeepAlive(true);
     m_engine.markmarkIsRecording(to.telefone, entry.TempoAudio, {});
-    m_engine.SendFileMessageEx(to.telefone, data, m_consultaAudio, withButtonsId);
+    m_engine.SendFileMessageEx(to.telefone, data, m_consultaAudio, ButtonOptions::withButtonsId);
 }
 
 void KeywordEngine::recordChoice(const ReplyEntry& entry, const Contact& to) {

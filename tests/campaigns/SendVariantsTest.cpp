@@ -1,4 +1,5 @@
 #include "campaigns/SendVariants.h"
+#include "engine/protocol/FilePayload.h"
 
 #include <QJSEngine>
 
@@ -417,7 +418,7 @@ TEST(SendVariants, GroupsGetTheOptOutTextOnlyWithAFileAndWithoutTheExitButton) {
 
 TEST(SendVariants, Base64IsWrittenInLinesOf76) {
     const QByteArray data(100, 'x');
-    const QString encoded = SendVariants::base64Lines(data);
+    const QString encoded = FilePayload::base64Lines(data);
     const QStringList parts = encoded.split(QStringLiteral("\r\n"));
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts[0].size(), 76);

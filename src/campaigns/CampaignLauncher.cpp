@@ -2,6 +2,7 @@
 
 #include "campaigns/TProcessaEnvio.h"
 #include "campaigns/TProcessaEnvioGrupos.h"
+#include "chatbot/ChatbotStore.h"
 #include "chatbot/NumberedReplies.h"
 #include "data/Database.h"
 #include "data/ShellSettings.h"
@@ -12,16 +13,6 @@
 #include <algorithm>
 
 namespace tulipax {
-namespace {
-
-const QString ligado = QStringLiteral("Ligado");
-
-bool switchOn(Database& db, const QString& query) {
-    const ResultSet rows = db.select(query);
-    return !rows.isEmpty() && rows.flag(0, ligado);
-}
-
-} // namespace
 
 // Read and written on the window's thread only.
 struct CampaignLauncher::MenuTarget {
@@ -98,11 +89,9 @@ template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
 }
 
 ExitListState CampaignLauncher::readExitList() {
-    const ResultSet saida = m_db.select(
-        QStringLiteral("select * from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
-    return {switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1")),
-            switchOn(m_db, QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2")),
-            saida.isEmpty() ? QString{} : saida.text(0, QStringLiteral("Mensagem"))};
+    ShellSettings settings{m_db};
+    return {settings.exitSwitch(1), settings.exitSwitch(2),
+            ChatbotStore{m_db}.replyText(QStringLiteral("IDENTIFICAMSG"))};
 }
 
 ButtonForm CampaignLauncher::readButtonForm() {

@@ -373,7 +373,7 @@ void TFrame1::loadPhoneKind() {
 // Any stored value other than the numbered style reads as the interactive one, as before the
 // setting existed.
 void TFrame1::loadMenuStyle() {
-    const bool numbered = m_shell.menuStyle() == MenuStyle::numbered;
+    const bool numbered = m_shell.numberedMenus();
     const QSignalBlocker quiet{m_menuStyle};
     m_menuStyle->setCurrentIndex(numbered ? 1 : 0);
 }

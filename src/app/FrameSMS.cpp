@@ -1,5 +1,6 @@
 #include "app/FrameSMS.h"
 
+#include "app/SpreadsheetTableWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
 #include "sms/ModemOutcome.h"
@@ -336,20 +337,15 @@ void TFrame9::emptyDataRows() {
 }
 
 void TFrame9::showNumbers() {
-    const int dataRows = std::max(0, m_numbers.rowCount() - 1);
+    fillTableWidget(m_numbers, *m_numberGrid);
     m_numberGrid->setUpdatesEnabled(false);
-    m_numberGrid->clear();
-    m_numberGrid->setRowCount(dataRows);
-    m_numberGrid->setColumnCount(m_numbers.columnCount());
+    // The header row becomes the column captions.
+    if (m_numberGrid->rowCount() > 0)
+        m_numberGrid->removeRow(0);
     QStringList captions;
     for (int column = 0; column < m_numbers.columnCount(); ++column)
         captions << columnCaption(m_numbers, column);
     m_numberGrid->setHorizontalHeaderLabels(captions);
-    for (int row = 1; row <= dataRows; ++row)
-        for (int column = 0; column < m_numbers.columnCount(); ++column)
-            if (const QString text = m_numbers.cell(row, column); !text.isEmpty())
-                m_numberGrid->setItem(row - 1, column,
-                                      std::make_unique<QTableWidgetItem>(text).release());
     m_numberGrid->resizeColumnsToContents();
     for (int column = 0; column < m_numberGrid->columnCount(); ++column)
         m_numberGrid->setColumnWidth(column, std::clamp(m_numberGrid->columnWidth(column),

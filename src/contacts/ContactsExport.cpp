@@ -1,7 +1,6 @@
 #include "contacts/ContactsExport.h"
 
 #include "platform/Desktop.h"
-#include "spreadsheet/SpreadsheetError.h"
 
 #include <QDir>
 
@@ -39,8 +38,7 @@ const QString ContactsExport::kGroupsTitle = QStringLiteral("Grupos");
 
 ContactsExport::ContactsExport(Desktop& desktop, const Clock& clock, QString folder)
     : m_desktop{desktop}
-    , m_folder{std::move(folder)}
-    , m_exporter{desktop, clock, m_folder} {}
+    , m_exporter{desktop, clock, std::move(folder)} {}
 
 SpreadsheetGrid ContactsExport::listSheet(const QStringList& captions, const QString& title) {
     SpreadsheetGrid sheet{int(captions.size()) + 1, 2};
@@ -62,11 +60,7 @@ void ContactsExport::exportGrid(const SpreadsheetGrid& grid, const QString& titl
 
 ContactsExport::Written ContactsExport::exportList(const QStringList& captions,
                                                    const QString& title) const {
-    if (!QDir{}.mkpath(m_folder))
-        throw SpreadsheetError{QStringLiteral("Não foi possível criar a pasta %1 para a planilha.")
-                                   .arg(QDir::toNativeSeparators(m_folder))};
-    const QString path = m_exporter.newFilePath(title);
-    SpreadsheetExporter::writeWorkbook(path, listSheet(captions, title), options(title));
+    const QString path = m_exporter.writeNew(listSheet(captions, title), options(title));
     if (m_desktop.openFile(path))
         return {path, true};
     qWarning("Nenhum aplicativo abriu a planilha gravada em %s",

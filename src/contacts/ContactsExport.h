@@ -41,7 +41,6 @@ public:
 
 private:
     Desktop& m_desktop;
-    QString m_folder;
     SpreadsheetExporter m_exporter;
 };
 

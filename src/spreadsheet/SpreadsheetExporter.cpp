@@ -129,13 +129,19 @@ QString SpreadsheetExporter::newFilePath(const QString& title) const {
     return path;
 }
 
-QString SpreadsheetExporter::exportAndOpen(const SpreadsheetGrid& grid,
-                                           const ExportOptions& options) const {
+QString SpreadsheetExporter::writeNew(const SpreadsheetGrid& grid,
+                                      const ExportOptions& options) const {
     if (!QDir{}.mkpath(m_folder))
         throw SpreadsheetError{
             writeFailure(m_folder, QStringLiteral("a pasta não pode ser criada"))};
     const QString path = newFilePath(options.title);
     writeWorkbook(path, grid, options);
+    return path;
+}
+
+QString SpreadsheetExporter::exportAndOpen(const SpreadsheetGrid& grid,
+                                           const ExportOptions& options) const {
+    const QString path = writeNew(grid, options);
     if (!m_desktop.openFile(path))
         throw SpreadsheetError{
             QStringLiteral("A planilha foi gravada em %1, mas nenhum aplicativo conseguiu abri-la.")

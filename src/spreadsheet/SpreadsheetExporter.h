@@ -37,6 +37,9 @@ public:
     // Throws SpreadsheetError when it cannot be written or no application opens it (the
     // file is kept in that case and the message names it).
     QString exportAndOpen(const SpreadsheetGrid& grid, const ExportOptions& options) const;
+    // Writes a new, time-stamped workbook into the folder (made when missing) and returns its
+    // path. Throws SpreadsheetError when it cannot be written.
+    QString writeNew(const SpreadsheetGrid& grid, const ExportOptions& options) const;
     // The file name the next export would use (never an existing file).
     QString newFilePath(const QString& title) const;
 

@@ -43,12 +43,6 @@ protected:
         ASSERT_EQ(open.size(), 1);
         desk->finish(open.first());
     }
-    QStringList answerTo(const QString& body) {
-        engine.clear();
-        bot->intake().OnGetUnReadMessages(Inbox{}.chat(ana).msg(body, ++m_stamp).list());
-        settle();
-        return engine.sends();
-    }
     QStringList grades() {
         const ResultSet rows =
             select(QStringLiteral("select NumFone, Nota from tab_avaliacaoChatbot"));
@@ -62,9 +56,6 @@ protected:
     RecordingAttendanceEngine attendant{platform.clock};
     std::unique_ptr<AttendanceRequests> requests;
     std::unique_ptr<AttendanceDesk> desk;
-
-private:
-    double m_stamp{};
 };
 
 TEST_F(NumberedClosingTest, TheRatingRowsFollowTheClosingButtonsAndTheirNumberIsAGrade) {

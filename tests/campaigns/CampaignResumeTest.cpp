@@ -1,13 +1,11 @@
 #include "CampaignFixture.h"
+#include "GoneProcess.h"
 
 #include "campaigns/CampaignJournal.h"
 #include "campaigns/CampaignWorker.h"
 
 namespace tulipax::testing {
 namespace {
-
-// No process ever has this id: the system's limit is far below it.
-const ProcessStamp goneProcess{0x7fffffff, 1};
 
 QString chat(int i) {
     return QStringLiteral("55119222%1").arg(i, 5, 10, QLatin1Char('0'));

@@ -163,6 +163,15 @@ protected:
     // Delivers the deferred release of ended conversations.
     void settle() { platform.clock.advance(0); }
 
+    // What Ana got in answer to `body`, written a moment after her previous message; read
+    // marks left out.
+    QStringList answerTo(const QString& body) {
+        engine.clear();
+        bot->intake().OnGetUnReadMessages(Inbox{}.chat(ana).msg(body, ++m_anaStamp).list());
+        settle();
+        return engine.sends();
+    }
+
     QTemporaryDir home;
     std::unique_ptr<Database> db;
     TestPlatform platform;
@@ -170,6 +179,9 @@ protected:
     std::unique_ptr<Chatbot> bot;
     bool editorTicked{true};
     int attendanceListOpened{};
+
+private:
+    double m_anaStamp{};
 };
 
 } // namespace tulipax::testing

@@ -23,20 +23,7 @@ protected:
         setChatbotOn(true);
     }
 
-    void write(const QString& body) {
-        bot->intake().OnGetUnReadMessages(Inbox{}.chat(ana).msg(body, ++m_stamp).list());
-        settle();
-    }
-    // What `body` got in answer, read marks left out.
-    QStringList answerTo(const QString& body) {
-        engine.clear();
-        write(body);
-        return engine.sends();
-    }
     QString plain(const QString& content) const { return text(ana, content); }
-
-private:
-    double m_stamp{};
 };
 
 TEST_F(NumberedMenusTest, ManagedModeSendsTheMenuAsTextAndTakesTheNumberAsTheButton) {

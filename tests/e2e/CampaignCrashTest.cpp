@@ -11,9 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <csignal>
-#include <sys/types.h>
-
 namespace tulipax::e2e {
 namespace {
 
@@ -75,25 +72,12 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
 
     // Killed while a row is between its two messages: nobody knows whether it went out.
     const std::unique_ptr<Database> db = Database::open(databaseFile());
-    const qint64 pid = program->pid();
-    const QList<qint64> helpers = descendants(pid);
-    QDateTime killedAt;
     ASSERT_TRUE(waitFor(
-        [&] {
-            if (!journalStates(*db).values().contains(QStringLiteral("enviando")))
-                return false;
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            killedAt = QDateTime::currentDateTime();
-            return true;
-        },
-        30000));
-    ASSERT_TRUE(waitFor([&] { return !program->running(); }, 30000));
-    // The browser's helpers may outlive the browser for a moment; a new start must not meet
-    // them holding the profile.
-    for (const qint64 helper : helpers)
-        ::kill(static_cast<pid_t>(helper), SIGKILL);
-    for (const qint64 helper : helpers)
-        ASSERT_TRUE(waitFor([&] { return !processAlive(helper); }, 30000)) << helper;
+        [&] { return journalStates(*db).values().contains(QStringLiteral("enviando")); }, 30000));
+    const QDateTime killedAt = QDateTime::currentDateTime();
+    // A new start must not meet the browser's helpers holding the profile.
+    ASSERT_TRUE(program->kill()) << "a helper of the browser outlived the program";
+    ASSERT_FALSE(program->running());
 
     const QMap<int, QString> atKill = journalStates(*db);
     const QList<int> unconfirmed = atKill.keys(QStringLiteral("enviando"));

@@ -1,7 +1,7 @@
 #include "CampaignSteps.h"
 
-#include "spreadsheet/SpreadsheetExporter.h"
-#include "spreadsheet/SpreadsheetGrid.h"
+#include "data/Database.h"
+#include "support/WorkbookCells.h"
 
 namespace tulipax::e2e {
 namespace {
@@ -13,20 +13,6 @@ const QString kCompletion = QStringLiteral("Mensagens enviadas com sucesso! Erro
            << step.toStdString() << ": " << program.lastReply().toStdString();
 }
 
-::testing::AssertionResult acted(ProgramDriver& program, const QString& line) {
-    return program.act(line) ? ::testing::AssertionSuccess() : failed(program, line);
-}
-
-// The file dialog that `opener` brings up, answered with `path`; true once it has closed.
-bool chooseFile(ProgramDriver& program, const QString& opener, const QString& path) {
-    if (!program.act(opener))
-        return false;
-    const QString picker = program.dialog();
-    if (picker.isEmpty() || program.command(QStringLiteral("file ") + path) != QLatin1String("ok"))
-        return false;
-    return waitFor([&] { return program.dialog() != picker; });
-}
-
 } // namespace
 
 void seedExitList(const std::function<void(const QString&)>& sql, const QString& optOut,
@@ -36,18 +22,15 @@ void seedExitList(const std::function<void(const QString&)>& sql, const QString&
     sql(QStringLiteral("insert into tab_habilitasaida (Codigo, Ligado) values (2, false)"));
     sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
     sql(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
-                       "('IDENTIFICAMSG', '%1')")
-            .arg(optOut));
+                       "('IDENTIFICAMSG', %1)")
+            .arg(jetLiteral(optOut)));
     for (const QString& chatId : doNotSend)
-        sql(QStringLiteral("insert into tab_numeronaoenvio (Numero) values ('%1')").arg(chatId));
+        sql(QStringLiteral("insert into tab_numeronaoenvio (Numero) values (%1)")
+                .arg(jetLiteral(chatId)));
 }
 
 void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
-    SpreadsheetGrid grid;
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows[row].size(); ++column)
-            grid.setCell(row, column, rows[row][column]);
-    SpreadsheetExporter::writeWorkbook(path, grid, {QStringLiteral("Campanha"), {0}, false, false});
+    tulipax::testing::writeRows(path, rows, {QStringLiteral("Campanha"), {0}, false, false});
 }
 
 ::testing::AssertionResult openComposer(ProgramDriver& program) {
@@ -67,7 +50,7 @@ void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
 }
 
 ::testing::AssertionResult importWorkbook(ProgramDriver& program, const QString& workbook) {
-    if (!chooseFile(program, QStringLiteral("click Importar"), workbook))
+    if (!program.chooseFile(QStringLiteral("click Importar"), workbook))
         return failed(program, QStringLiteral("Importar ") + workbook);
     const QStringList boxes = program.drainDialogs();
     if (!boxes.isEmpty())
@@ -77,7 +60,7 @@ void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
 }
 
 QStringList attachFile(ProgramDriver& program, const QString& file) {
-    if (!chooseFile(program, QStringLiteral("doubleclick pictureBox"), file)) {
+    if (!program.chooseFile(QStringLiteral("doubleclick pictureBox"), file)) {
         ADD_FAILURE() << "attaching " << file.toStdString() << ": "
                       << program.lastReply().toStdString();
         return {};

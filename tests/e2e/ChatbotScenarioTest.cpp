@@ -113,44 +113,40 @@ void confirmOver(ProgramDriver& program, const QString& box, const QString& dial
         << program.dialog().toStdString();
 }
 
-void step(ProgramDriver& program, const QString& line) {
-    ASSERT_TRUE(program.act(line))
-        << line.toStdString() << ": " << program.lastReply().toStdString();
-}
-
 // The editor's "Adicionar" dialog, one entry after another, as the user fills it in.
 void addEntries(ProgramDriver& program, const QList<Entry>& entries) {
-    step(program, QStringLiteral("click Adicionar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Adicionar")));
     ASSERT_TRUE(program.dialog().startsWith(kEntryDialog)) << program.dialog().toStdString();
     for (const Entry& entry : entries) {
-        step(program, QStringLiteral("type Edit1 ") + entry.identificacao);
-        step(program, QStringLiteral("type Memo1 ") + entry.mensagem);
-        if (entry.attendance)
-            step(program, QStringLiteral("click Solicita Atendimento"));
-        step(program, QStringLiteral("click Adicionar"));
+        EXPECT_TRUE(acted(program, QStringLiteral("type Edit1 ") + entry.identificacao));
+        EXPECT_TRUE(acted(program, QStringLiteral("type Memo1 ") + entry.mensagem));
+        if (entry.attendance) {
+            EXPECT_TRUE(acted(program, QStringLiteral("click Solicita Atendimento")));
+        }
+        EXPECT_TRUE(acted(program, QStringLiteral("click Adicionar")));
         confirmOver(program, QStringLiteral("Mensagem Cadastrada com sucesso!"), kEntryDialog);
     }
     program.grab(QStringLiteral("entries-added"));
-    step(program, QStringLiteral("click Fechar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Fechar")));
 }
 
 // The editor's "Adicionar botão" dialog: each label linked to `identificacao`, the ids
 // chosen from id1 on.
 void addButtons(ProgramDriver& program, const QString& identificacao, const QStringList& labels) {
-    step(program, QStringLiteral("click Adicionar botão"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Adicionar botão")));
     ASSERT_TRUE(program.dialog().startsWith(kButtonDialog)) << program.dialog().toStdString();
-    step(program, QStringLiteral("choose ComboIdBotao id1"));
+    EXPECT_TRUE(acted(program, QStringLiteral("choose ComboIdBotao id1")));
     for (const QString& label : labels) {
-        step(program, QStringLiteral("choose ComboVinculo ") + identificacao);
-        step(program, QStringLiteral("type EditRotulo ") + label);
-        step(program, QStringLiteral("click Adicionar"));
+        EXPECT_TRUE(acted(program, QStringLiteral("choose ComboVinculo ") + identificacao));
+        EXPECT_TRUE(acted(program, QStringLiteral("type EditRotulo ") + label));
+        EXPECT_TRUE(acted(program, QStringLiteral("click Adicionar")));
         confirmOver(program, QStringLiteral("Seu botão foi inserido corretamente."), kButtonDialog);
     }
-    step(program, QStringLiteral("click Fechar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Fechar")));
 }
 
 void switchChatbotOn(ProgramDriver& program) {
-    step(program, QStringLiteral("click Habilitar Chatbot?"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Habilitar Chatbot?")));
     EXPECT_EQ(program.text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
     program.grab(QStringLiteral("chatbot-on"));
 }
@@ -158,15 +154,15 @@ void switchChatbotOn(ProgramDriver& program) {
 // The ratings report for one grade: its preview when there are rows, the no-result box
 // otherwise. Returns the preview's title, or the box's text.
 QString viewRatings(ProgramDriver& program, const QString& grade, const QString& shot) {
-    step(program, QStringLiteral("choose ComboTipoNota ") + grade);
-    step(program, QStringLiteral("click Visualizar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("choose ComboTipoNota ") + grade));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Visualizar")));
     const QString shown = program.dialog();
     if (shown.endsWith(QLatin1Char('|') + kNoResults)) {
         confirmOver(program, kNoResults, kRatingsDialog);
         return kNoResults;
     }
     program.grab(shot);
-    step(program, QStringLiteral("click Fechar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Fechar")));
     EXPECT_TRUE(waitFor(
         [&] { return program.dialog().startsWith(kRatingsDialog + QLatin1Char('|')); }, 30000))
         << program.dialog().toStdString();
@@ -183,7 +179,7 @@ void finishTheRequest(ProgramDriver& program, const Customer& customer) {
     EXPECT_EQ(program.command(QStringLiteral("cell GridSolicitacoes 0 2")).toStdString(),
               "ok " + customer.chatId().toStdString());
     program.grab(QStringLiteral("attendance-request"));
-    step(program, QStringLiteral("click Finalizar"));
+    EXPECT_TRUE(acted(program, QStringLiteral("click Finalizar")));
     EXPECT_TRUE(program.dialog().endsWith(QLatin1Char('|') + kFinishQuestion))
         << program.dialog().toStdString();
     ASSERT_TRUE(program.answer(QStringLiteral("Sim")));
@@ -251,11 +247,11 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     switchChatbotOn(*program);
 
     visit({QStringLiteral("Configurações")});
-    step(*program, QStringLiteral("choose pageTabs Chatbot"));
-    step(*program, QStringLiteral("click Chatbot por tempo de atividadde"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("choose pageTabs Chatbot")));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Chatbot por tempo de atividadde")));
     EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT temporizador");
-    step(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText);
-    step(*program, QStringLiteral("click Atualizar"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
     EXPECT_EQ(program->drainDialogs().size(), 3);
     program->grab(QStringLiteral("settings-chatbot"));
     // The exit list a fresh installation has on keeps the chatbot running.
@@ -302,7 +298,7 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     EXPECT_EQ(program->text(QStringLiteral("DesktopAlertCaption")).toStdString(),
               "Solicitação de atendimento");
     program->grab(QStringLiteral("alert"));
-    step(*program, QStringLiteral("click DesktopAlert"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click DesktopAlert")));
     ASSERT_TRUE(waitFor([&] { return received(sim, kAna, kAttendantText); }, kReplyCapMs))
         << describe(sim.outbox());
 
@@ -321,12 +317,12 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
         << describe(sim.outbox());
 
     visit({QStringLiteral("Relatórios")});
-    step(*program, QStringLiteral("click BtnNotasAtendimento"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click BtnNotasAtendimento")));
     ASSERT_TRUE(program->dialog().startsWith(kRatingsDialog)) << program->dialog().toStdString();
     EXPECT_TRUE(viewRatings(*program, QStringLiteral("ÓTIMO"), QStringLiteral("ratings-report"))
                     .startsWith(QStringLiteral("Relatório de notas por período")));
     EXPECT_EQ(viewRatings(*program, QStringLiteral("RUIM"), {}), kNoResults);
-    step(*program, QStringLiteral("click Fechar"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Fechar")));
     closeProgram();
 
     EXPECT_EQ(ratings(databaseFile()),
@@ -365,14 +361,14 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
     switchChatbotOn(*program);
 
     visit({QStringLiteral("Configurações")});
-    step(*program, QStringLiteral("choose pageTabs Chatbot"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("choose pageTabs Chatbot")));
     EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT padrão");
-    step(*program, QStringLiteral("choose ComboBotoes Texto numerado"));
-    step(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText);
-    step(*program, QStringLiteral("click Atualizar"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("choose ComboBotoes Texto numerado")));
+    EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
     EXPECT_EQ(program->drainDialogs().size(), 3);
-    step(*program, QStringLiteral("type EditRotuloFinaliza Novo atendimento"));
-    step(*program, QStringLiteral("click Inserir botão"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("type EditRotuloFinaliza Novo atendimento")));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Inserir botão")));
     program->grab(QStringLiteral("settings-chatbot"));
     // The exit list a fresh installation has on keeps the chatbot running.
     EXPECT_EQ(program->text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
@@ -409,12 +405,12 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
         << describe(sim.outbox());
 
     visit({QStringLiteral("Relatórios")});
-    step(*program, QStringLiteral("click BtnNotasAtendimento"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click BtnNotasAtendimento")));
     ASSERT_TRUE(program->dialog().startsWith(kRatingsDialog)) << program->dialog().toStdString();
     EXPECT_TRUE(viewRatings(*program, QStringLiteral("RUIM"), QStringLiteral("ratings-report"))
                     .startsWith(QStringLiteral("Relatório de notas por período")));
     EXPECT_EQ(viewRatings(*program, QStringLiteral("ÓTIMO"), {}), kNoResults);
-    step(*program, QStringLiteral("click Fechar"));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Fechar")));
     closeProgram();
 
     EXPECT_EQ(ratings(databaseFile()),

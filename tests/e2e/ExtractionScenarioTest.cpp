@@ -2,7 +2,7 @@
 // shown, written to a workbook that the desktop is asked to open, and read back.
 #include "ProgramFixture.h"
 
-#include "spreadsheet/SpreadsheetImporter.h"
+#include "support/WorkbookCells.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,10 +114,9 @@ private:
 
 // Columns A and B of every row of a workbook, read back with our own reader.
 Rows workbookRows(const QString& path) {
-    const SpreadsheetGrid grid = SpreadsheetImporter{}.importFile(path);
     Rows rows;
-    for (int row = 0; row < grid.rowCount(); ++row)
-        rows.push_back({utf8(grid.cell(row, 0)), utf8(grid.cell(row, 1))});
+    for (const QStringList& cells : tulipax::testing::readCells(path))
+        rows.push_back({utf8(cells.at(0)), utf8(cells.at(1))});
     return rows;
 }
 
@@ -136,7 +135,7 @@ Rows shownRows(ProgramDriver& program, const QString& view, int count, int colum
 }
 
 Row shownList(ProgramDriver& program, const QString& list) {
-    const int count = program.command(QStringLiteral("rows ") + list).mid(3).toInt();
+    const int count = program.rows(list);
     Row items;
     for (const Row& row : shownRows(program, list, count, 1))
         items.push_back(row.front());

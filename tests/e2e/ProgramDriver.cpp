@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/types.h>
 
@@ -27,14 +28,28 @@ ProgramDriver::ProgramDriver(QString home, QString shots)
 ProgramDriver::~ProgramDriver() {
     m_socket.abort();
     keepOutput();
-    if (m_process.state() == QProcess::NotRunning)
-        return;
     // A test that failed half-way still leaves no program (nor its browser) behind.
+    kill();
+}
+
+bool ProgramDriver::kill() {
+    if (m_process.state() == QProcess::NotRunning)
+        return true;
+    // Listed while the program lives: once it is gone its helpers have no parent to find
+    // them by.
     const QList<qint64> helpers = descendants(m_process.processId());
     m_process.kill();
     m_process.waitForFinished(10000);
+    // The browser's helpers may outlive the browser for a moment; a new start must not meet
+    // them holding the profile.
     for (const qint64 helper : helpers)
         ::kill(static_cast<pid_t>(helper), SIGKILL);
+    return waitFor(
+        [&] {
+            return std::none_of(helpers.begin(), helpers.end(),
+                                [](qint64 helper) { return processAlive(helper); });
+        },
+        30000);
 }
 
 // Each run's output goes beside its screenshots, so a failure can be read after the fact.
@@ -148,6 +163,15 @@ bool ProgramDriver::act(const QString& line) {
     return waitFor([&] { return command(QStringLiteral("pending")) == QLatin1String("ok 0"); });
 }
 
+bool ProgramDriver::chooseFile(const QString& opener, const QString& path) {
+    if (!act(opener))
+        return false;
+    const QString picker = dialog();
+    if (picker.isEmpty() || command(QStringLiteral("file ") + path) != QLatin1String("ok"))
+        return false;
+    return waitFor([&] { return dialog() != picker; });
+}
+
 bool ProgramDriver::answer(const QString& caption) {
     const int before = number(QStringLiteral("shown"));
     if (dialog().isEmpty() || !act(QStringLiteral("click ") + caption))
@@ -183,6 +207,13 @@ QString ProgramDriver::nextBox() {
 
 void ProgramDriver::grab(const QString& name) {
     command(QStringLiteral("grab ") + QDir{m_shots}.filePath(name + QStringLiteral(".png")));
+}
+
+::testing::AssertionResult acted(ProgramDriver& program, const QString& line) {
+    if (program.act(line))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << line.toStdString() << ": " << program.lastReply().toStdString();
 }
 
 QList<qint64> descendants(qint64 pid) {

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -34,6 +36,9 @@ public:
     bool start();
     qint64 pid() const;
     bool running() const;
+    // Ends the program at once, as a power cut would, and its browser's helper processes
+    // with it; true when none of them is left alive.
+    bool kill();
     // Waits for the process to end by itself (after "close").
     bool waitForExit(int capMs = 90000);
     QString output() const;
@@ -48,6 +53,11 @@ public:
     // An acting command ("click X", "doubleclick X", "type X t", "close"), waited for until
     // it has run or opened a dialog.
     bool act(const QString& line);
+    // The file dialog that the acting command `opener` brings up, answered with `path`; true
+    // once it has closed.
+    bool chooseFile(const QString& opener, const QString& path);
+    // The rows a grid or list shows now; -1 when the command failed.
+    int rows(const QString& objectName) { return number(QStringLiteral("rows ") + objectName); }
     // Answers the open dialog by its button caption ("OK", "Sim", "Não").
     bool answer(const QString& caption);
     // Every dialog open now or opened by answering it, answered with OK; their texts in order.
@@ -74,6 +84,9 @@ private:
     QString m_lastReply;
     bool m_started{false};
 };
+
+// `program.act(line)` as a test step: a failure names the command and the program's reply.
+::testing::AssertionResult acted(ProgramDriver& program, const QString& line);
 
 // Every process below `pid` (the browser's helper processes of the program), read from /proc.
 QList<qint64> descendants(qint64 pid);

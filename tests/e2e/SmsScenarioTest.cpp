@@ -3,7 +3,7 @@
 // to send. The modem is the fake one on a pseudo-terminal, in a process of its own.
 #include "ProgramFixture.h"
 
-#include "spreadsheet/SpreadsheetExporter.h"
+#include "support/WorkbookCells.h"
 
 #include <QProcess>
 
@@ -21,20 +21,13 @@ const QString kRefusedNumber = QStringLiteral("5511900000000");
 
 // The list as the user keeps it: a header row, the numbers in column A and the tag values
 // after them, untrimmed as typed.
-SpreadsheetGrid numberList() {
-    const QStringList rows[] = {
-        {QStringLiteral("Telefone"), QStringLiteral("Nome"), QStringLiteral("Cidade")},
-        {QStringLiteral("5511988881111"), QStringLiteral("Ana "), QStringLiteral("Rio")},
-        {QStringLiteral(" 5521977772222 "), QStringLiteral("Bruno"), QStringLiteral("Niteroi")},
-        {kRefusedNumber, QStringLiteral("Carla"), QStringLiteral("Santos")},
-        {QStringLiteral("5531966663333"), {}, {}},
-    };
-    SpreadsheetGrid grid;
-    for (int row = 0; row < int(std::size(rows)); ++row)
-        for (int column = 0; column < rows[row].size(); ++column)
-            grid.setCell(row, column, rows[row].at(column));
-    return grid;
-}
+const QList<QStringList> kNumberList = {
+    {QStringLiteral("Telefone"), QStringLiteral("Nome"), QStringLiteral("Cidade")},
+    {QStringLiteral("5511988881111"), QStringLiteral("Ana "), QStringLiteral("Rio")},
+    {QStringLiteral(" 5521977772222 "), QStringLiteral("Bruno"), QStringLiteral("Niteroi")},
+    {kRefusedNumber, QStringLiteral("Carla"), QStringLiteral("Santos")},
+    {QStringLiteral("5531966663333"), {}, {}},
+};
 
 const QString kMessage = QStringLiteral("Ola #nome de #cidade, seu pedido chegou");
 // Each tag replaced by the row's trimmed value; the header row and the refused number are
@@ -81,15 +74,11 @@ private:
     QByteArray m_output;
 };
 
-int rowsOf(ProgramDriver& program, const QString& grid) {
-    return program.command(QStringLiteral("rows ") + grid).mid(3).toInt();
-}
-
 TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     const ModemProcess modem{{QStringLiteral("--fail"), kRefusedNumber + QStringLiteral(":500")}};
     ASSERT_FALSE(modem.port().isEmpty()) << "the fake modem did not start";
     const QString list = home.filePath(QStringLiteral("clientes.xlsx"));
-    SpreadsheetExporter::writeWorkbook(list, numberList(), ExportOptions{QStringLiteral("Lista")});
+    tulipax::testing::writeRows(list, kNumberList, ExportOptions{QStringLiteral("Lista")});
     // Pauses of up to 25 s before each message, taken in milliseconds.
     program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), QStringLiteral("500"));
     start();
@@ -102,15 +91,15 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     ASSERT_TRUE(program->act(QStringLiteral("click Ativar")));
     EXPECT_EQ(program->nextBox().toStdString(), "Modem ativo com sucesso");
 
-    ASSERT_TRUE(program->act(QStringLiteral("click Importar Lista")));
-    ASSERT_TRUE(program->act(QStringLiteral("file ") + list)) << program->lastReply().toStdString();
-    ASSERT_TRUE(waitFor([&] { return rowsOf(*program, QStringLiteral("StringGrid1")) == 4; }))
+    ASSERT_TRUE(program->chooseFile(QStringLiteral("click Importar Lista"), list))
+        << program->lastReply().toStdString();
+    ASSERT_TRUE(waitFor([&] { return program->rows(QStringLiteral("StringGrid1")) == 4; }))
         << program->dialog().toStdString();
     for (const QString& tag : {QStringLiteral("#nome"), QStringLiteral("#cidade")}) {
         ASSERT_TRUE(program->act(QStringLiteral("type Edit1 ") + tag));
         ASSERT_TRUE(program->act(QStringLiteral("click Adicionar Tag")));
     }
-    ASSERT_EQ(rowsOf(*program, QStringLiteral("tags")), 2);
+    ASSERT_EQ(program->rows(QStringLiteral("tags")), 2);
     ASSERT_TRUE(program->act(QStringLiteral("type Memo1 ") + kMessage));
     program->grab(QStringLiteral("lista"));
 
@@ -131,9 +120,9 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
 
     // Back to idle: message and rows emptied (the rows stay), the current tag gone.
     EXPECT_EQ(program->command(QStringLiteral("text Memo1")).toStdString(), "ok");
-    EXPECT_EQ(rowsOf(*program, QStringLiteral("StringGrid1")), 4);
+    EXPECT_EQ(program->rows(QStringLiteral("StringGrid1")), 4);
     EXPECT_EQ(program->command(QStringLiteral("cell StringGrid1 0 0")).toStdString(), "ok");
-    EXPECT_EQ(rowsOf(*program, QStringLiteral("tags")), 1);
+    EXPECT_EQ(program->rows(QStringLiteral("tags")), 1);
     EXPECT_EQ(program->text(QStringLiteral("Enviar")).toStdString(), "Enviar");
     program->grab(QStringLiteral("enviado"));
     closeProgram();

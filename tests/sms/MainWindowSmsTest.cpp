@@ -2,7 +2,7 @@
 #include "app/FormAtivaSMS.h"
 #include "app/FrameSMS.h"
 #include "sim/modem/FakeModem.h"
-#include "spreadsheet/SpreadsheetExporter.h"
+#include "support/WorkbookCells.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -43,12 +43,12 @@ TEST_F(MainWindowSmsTest, TheCampaignClockPacesTheSmsPauses) {
     open(false);
     window->setCampaignClock(campaignClock);
     TFrame9* page = window->Frame91();
-    SpreadsheetGrid list;
-    list.setCell(0, 0, QStringLiteral("Telefone"));
-    list.setCell(1, 0, QStringLiteral("5511988887777"));
-    list.setCell(2, 0, QStringLiteral("5521977776666"));
     const QString path = home.filePath(QStringLiteral("lista.xlsx"));
-    SpreadsheetExporter::writeWorkbook(path, list, {QStringLiteral("Lista")});
+    writeRows(path,
+              {{QStringLiteral("Telefone")},
+               {QStringLiteral("5511988887777")},
+               {QStringLiteral("5521977776666")}},
+              {QStringLiteral("Lista")});
     platform.dialogs.answerNextFileName(path);
     page->importarLista()->click();
     page->Memo1()->setPlainText(QStringLiteral("Oi"));

@@ -1,7 +1,7 @@
 #include "app/FrameSMS.h"
 #include "app/UserActionGuard.h"
 #include "sms/SmsSender.h"
-#include "spreadsheet/SpreadsheetExporter.h"
+#include "support/WorkbookCells.h"
 
 #include "platform/testing/TestPlatform.h"
 
@@ -68,12 +68,8 @@ protected:
 
     // Imports a list whose first row is the header.
     void importList(const QList<QStringList>& rows) {
-        SpreadsheetGrid grid;
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                grid.setCell(r, c, rows[r][c]);
         const QString path = dir.filePath(QStringLiteral("lista.xlsx"));
-        SpreadsheetExporter::writeWorkbook(path, grid, {QStringLiteral("Lista"), {}, true});
+        tulipax::testing::writeRows(path, rows, {QStringLiteral("Lista"), {}, true});
         platform.dialogs.answerNextFileName(path);
         page.importarLista()->click();
     }

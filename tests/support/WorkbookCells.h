@@ -1,5 +1,6 @@
 #pragma once
 
+#include "spreadsheet/SpreadsheetExporter.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 #include "spreadsheet/ZipPackage.h"
 
@@ -18,6 +19,16 @@ inline QList<QStringList> readCells(const QString& path) {
     for (int row = 0; row < grid.rowCount(); ++row)
         rows.append({grid.cell(row, 0), grid.cell(row, 1)});
     return rows;
+}
+
+// A workbook at `path` whose first sheet holds `rows`, cell by cell from A1.
+inline void writeRows(const QString& path, const QList<QStringList>& rows,
+                      const ExportOptions& options) {
+    SpreadsheetGrid grid;
+    for (int row = 0; row < rows.size(); ++row)
+        for (int column = 0; column < rows[row].size(); ++column)
+            grid.setCell(row, column, rows[row][column]);
+    SpreadsheetExporter::writeWorkbook(path, grid, options);
 }
 
 // The number format of a cell ("@" for text), read from the package's sheet and styles.

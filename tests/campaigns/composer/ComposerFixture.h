@@ -12,9 +12,9 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
-#include "spreadsheet/SpreadsheetExporter.h"
 #include "support/InstalledDatabase.h"
 #include "support/RecordingActionRunner.h"
+#include "support/WorkbookCells.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -80,12 +80,8 @@ protected:
 
     // A workbook in the data root whose first sheet holds `rows` (row 0: titles).
     QString workbook(const QList<QStringList>& rows) {
-        SpreadsheetGrid sheet;
-        for (int row = 0; row < rows.size(); ++row)
-            for (int column = 0; column < rows[row].size(); ++column)
-                sheet.setCell(row, column, rows[row][column]);
         const QString path = home.filePath(QStringLiteral("lista%1.xlsx").arg(++m_files));
-        SpreadsheetExporter::writeWorkbook(path, sheet, {});
+        writeRows(path, rows, {});
         return path;
     }
 

@@ -1,12 +1,10 @@
 #include "ComposerFixture.h"
+#include "campaigns/GoneProcess.h"
 
 #include "spreadsheet/SpreadsheetImporter.h"
 
 namespace tulipax::testing {
 namespace {
-
-// No process ever has this id: the system's limit is far below it.
-const ProcessStamp goneProcess{0x7fffffff, 1};
 
 QString chatOf(int row, CampaignKind kind = CampaignKind::Contacts) {
     return QStringLiteral("55119333%1@%2")

@@ -1,11 +1,11 @@
 #include "campaigns/CampaignJournal.h"
+#include "../GoneProcess.h"
+#include "data/DataFixture.h"
 #include "data/Database.h"
 #include "platform/testing/VirtualClock.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,6 @@ void PrintTo(CampaignState state, std::ostream* os) {
 
 namespace tulipax::testing {
 namespace {
-
-// No process ever has this id: the system's limit is far below it.
-const ProcessStamp deadOwner{0x7fffffff, 1};
 
 constexpr int secondsPerRow = 20;
 
@@ -80,17 +77,13 @@ QList<int> rowRange(int first, int last) {
 }
 
 // An empty database file in a temporary folder, the way the program opens its own.
-class CampaignJournalTest : public ::testing::Test {
+class CampaignJournalTest : public DataFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        reopen();
+        DataFixture::SetUp();
+        if (!HasFatalFailure())
+            journal = std::make_unique<CampaignJournal>(*db, clock);
     }
-
-    QString path() const { return dir.filePath(QStringLiteral("BD.mdb")); }
 
     // A fresh connection and a journal owned by this process, as at program start.
     void reopen() {
@@ -103,7 +96,7 @@ protected:
     // process: no finish, its connection gone, its owner a process that no longer exists.
     qint64 crashedCampaign(int total, int lastSent) {
         auto workerDb = Database::open(path());
-        CampaignJournal worker(*workerDb, clock, deadOwner);
+        CampaignJournal worker(*workerDb, clock, goneProcess);
         const qint64 campaign = worker.begin(description(), recipientsFor(total));
         for (int row = 1; row <= lastSent + 1; ++row) {
             clock.advance(secondsPerRow * 1000);
@@ -138,9 +131,7 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
     VirtualClock clock;
-    std::unique_ptr<Database> db;
     std::unique_ptr<CampaignJournal> journal;
 };
 
@@ -268,7 +259,7 @@ TEST_F(CampaignJournalTest, RunningCampaignIsInterruptedOnlyWhenItsOwnerIsGone) 
         bool interrupted;
     };
     const Case cases[]{
-        {"no process has the id", deadOwner, true},
+        {"no process has the id", goneProcess, true},
         {"id reused by a process started later", {self.pid, self.started + 1}, true},
         {"this process", self, false},
         {"another process that still runs", *parent, false},

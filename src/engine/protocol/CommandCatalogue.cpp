@@ -256,8 +256,8 @@ CommandCatalogue::CommandCatalogue(VOdezirAdjusteNumber& numbers, const VOdezirC
 
 // Commands still waiting die with this object; nobody waits for them in vain.
 CommandCatalogue::~CommandCatalogue() {
-    for (const std::function<void()>& done : std::exchange(m_whenQueueRun, {}))
-        done();
+    for (const QueueWaiter& waiter : std::exchange(m_whenQueueRun, {}))
+        waiter.done();
 }
 
 void CommandCatalogue::setHost(ScriptHost* host) {
@@ -375,16 +375,25 @@ std::optional<QString> CommandCatalogue::fileData(const QString& operation, cons
 }
 
 void CommandCatalogue::whenQueueRun(std::function<void()> done) {
-    if (m_queued == 0)
+    if (m_queued.empty())
         return done();
-    m_whenQueueRun.push_back(std::move(done));
+    m_whenQueueRun.push_back({m_lastQueued, std::move(done)});
 }
 
-void CommandCatalogue::queuedCommandRan() {
-    if (--m_queued > 0)
-        return;
-    for (const std::function<void()>& done : std::exchange(m_whenQueueRun, {}))
-        done();
+// Commands leave in the order their pauses end, so a waiter is released once the oldest
+// command still waiting was queued after everything it waits for.
+void CommandCatalogue::queuedCommandRan(quint64 command) {
+    m_queued.erase(command);
+    const quint64 oldest = m_queued.empty() ? m_lastQueued + 1 : *m_queued.begin();
+    std::vector<QueueWaiter> released;
+    std::erase_if(m_whenQueueRun, [&](QueueWaiter& waiter) {
+        if (waiter.upTo >= oldest)
+            return false;
+        released.push_back(std::move(waiter));
+        return true;
+    });
+    for (const QueueWaiter& waiter : released)
+        waiter.done();
 }
 
 void CommandCatalogue::runOnHost(const std::function<void(ScriptHost&)>& work) {
@@ -426,10 +435,11 @@ void CommandCatalogue::submit(Run run, Snippet snippet) {
         [this, delayed, work] {
             const int limit = m_config.AutoDelay();
             const int pause = delayed && limit > 0 ? m_random.below(limit) : 0;
-            ++m_queued;
-            m_clock.callLater(pause, this, [this, work] {
+            const quint64 command = ++m_lastQueued;
+            m_queued.insert(command);
+            m_clock.callLater(pause, this, [this, work, command] {
                 runOnHost(work);
-                queuedCommandRan();
+                queuedCommandRan(command);
             });
         },
         Qt::AutoConnection);

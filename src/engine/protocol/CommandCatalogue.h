@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace tulipax {
@@ -44,8 +45,9 @@ public:
     // While the application terminates, every operation returns at once.
     void setTerminating(bool terminating);
     // Calls `done` on this object's thread once every command queued so far has had its turn
-    // (at once when none waits), or when this object goes first. Until then a command only
-    // lives in this process: whoever records it as sent waits for this.
+    // (at once when none waits), or when this object goes first. Commands queued later do
+    // not hold it up. Until then a command only lives in this process: whoever records it as
+    // sent waits for this.
     void whenQueueRun(std::function<void()> done);
 
     // Sending.
@@ -172,7 +174,7 @@ private:
                                     const QString& extra, const QString& pathOperation = {});
     void submit(commands::Run run, Snippet snippet);
     void runOnHost(const std::function<void(ScriptHost&)>& work);
-    void queuedCommandRan();
+    void queuedCommandRan(quint64 command);
 
     VOdezirAdjusteNumber& m_numbers;
     const VOdezirConfig& m_config;
@@ -181,10 +183,15 @@ private:
     QueryMarks& m_marks;
     std::atomic<ScriptHost*> m_host{nullptr};
     std::atomic<bool> m_terminating{false};
-    // Commands waiting out their pause, and who waits for them to have run; this object's
-    // thread only.
-    int m_queued{0};
-    std::vector<std::function<void()>> m_whenQueueRun;
+    // Commands waiting out their pause, numbered in the order they were queued, and who waits
+    // for the ones up to a number to have run; this object's thread only.
+    struct QueueWaiter {
+        quint64 upTo{};
+        std::function<void()> done;
+    };
+    quint64 m_lastQueued{0};
+    std::set<quint64> m_queued;
+    std::vector<QueueWaiter> m_whenQueueRun;
 };
 
 } // namespace tulipax

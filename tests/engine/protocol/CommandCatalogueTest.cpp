@@ -339,6 +339,20 @@ TEST_F(CommandCatalogueTest, WaitersHearWhenEveryQueuedCommandHasRun) {
     EXPECT_EQ(heard, 3);
 }
 
+// A campaign's row waits for its own commands only: under steady chatbot traffic the queue
+// is never empty, and commands queued after the row's must not hold it up.
+TEST_F(CommandCatalogueTest, AWaiterDoesNotWaitForCommandsQueuedAfterIt) {
+    config->setAutoDelay(1000);
+    bool heard = false;
+    catalogue->SendTextMessageEx(phone, QStringLiteral("linha"), {}, {});
+    catalogue->whenQueueRun([&] { heard = true; });
+    for (int reply = 0; reply < 20 && !heard; ++reply) {
+        catalogue->SendTextMessageEx(phone, QStringLiteral("resposta %1").arg(reply), {}, {});
+        platform.clock.advance(200);
+    }
+    EXPECT_TRUE(heard) << "the row's command left long ago";
+}
+
 TEST_F(CommandCatalogueTest, QueriesAreNotRepeatedWhileTheirAnswerIsPending) {
     catalogue->GetAllContacts();
     catalogue->GetAllContacts();

@@ -25,10 +25,19 @@ QList<MessageTemplate> TemplateStore::all() {
     return read(QStringLiteral("Select * from tab_modelomsgs"));
 }
 
-// The user's text goes in as a bound value, so a quote in it is just a character to find.
+// The user's text goes in as a bound value, so a quote in it is just a character to find;
+// its wild cards are bracketed, so "_" or "%" typed by the user is found as it is.
 QList<MessageTemplate> TemplateStore::search(const QString& text) {
-    return read(QStringLiteral("Select * from tab_modelomsgs where NomeMsg Like :SNome"),
-                {{QStringLiteral("SNome"), QString{QLatin1Char('%') + text + QLatin1Char('%')}}});
+    QString literal;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            literal += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            literal += c;
+    }
+    return read(
+        QStringLiteral("Select * from tab_modelomsgs where NomeMsg Like :SNome"),
+        {{QStringLiteral("SNome"), QString{QLatin1Char('%') + literal + QLatin1Char('%')}}});
 }
 
 void TemplateStore::remove(const QString& nome) {

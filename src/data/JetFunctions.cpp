@@ -53,7 +53,8 @@ int compareDates(void* p, int n1, const void* s1, int n2, const void* s2) {
     return compareText(p, n1, s1, n2, s2);
 }
 
-// Jet's Like with the % and _ wild cards, equal letters regardless of case. The pattern is
+// Jet's Like with the % and _ wild cards, equal letters regardless of case; a single
+// character in brackets ("[%]", "[_]", "[[]") stands for itself, as in Jet. The pattern is
 // read into elements first, then matched by returning to the last % only, so any pattern
 // costs at most text length times pattern length.
 struct LikeElement {
@@ -67,7 +68,11 @@ QVector<LikeElement> likeElements(const QString& pattern, QChar escape) {
         const QChar c = pattern[p];
         if (!escape.isNull() && c == escape && p + 1 < pattern.size())
             out.append({LikeElement::Kind::Literal, pattern[++p].toCaseFolded()});
-        else if (c == QLatin1Char('%'))
+        else if (c == QLatin1Char('[') && p + 2 < pattern.size() &&
+                 pattern[p + 2] == QLatin1Char(']')) {
+            out.append({LikeElement::Kind::Literal, pattern[p + 1].toCaseFolded()});
+            p += 2;
+        } else if (c == QLatin1Char('%'))
             out.append({LikeElement::Kind::AnyRun, {}});
         else if (c == QLatin1Char('_'))
             out.append({LikeElement::Kind::AnyOne, {}});

@@ -139,7 +139,7 @@ TEST_F(DatabaseTest, TextComparesLikeJet) {
 }
 
 TEST_F(DatabaseTest, LikeAndLiteralsKeepTheirMeaning) {
-    for (const char* name : {"PROMOÇÃO de maio", "Natal", "d'água"}) {
+    for (const char* name : {"PROMOÇÃO de maio", "Natal", "d'água", "50% off", "[a]_b"}) {
         db->execute(QStringLiteral("insert into tab_modelomsgs (NomeMsg, Mensagem, DataMsgSalva) "
                                    "values (:SNomeMsg, :sMensagem, :dDataMsgSalva) "),
                     {{"SNomeMsg", QString::fromUtf8(name)},
@@ -151,6 +151,10 @@ TEST_F(DatabaseTest, LikeAndLiteralsKeepTheirMeaning) {
     EXPECT_EQ(db->select(like + jetLiteral("%d'á%")).count(), 1);
     EXPECT_EQ(db->select(like + jetLiteral("N_tal")).count(), 1);
     EXPECT_EQ(db->select(like + jetLiteral("x' or '1'='1")).count(), 0);
+    // A character in brackets stands for itself.
+    EXPECT_EQ(db->select(like + jetLiteral("%[%]%")).count(), 1);
+    EXPECT_EQ(db->select(like + jetLiteral("%[_]%")).count(), 1);
+    EXPECT_EQ(db->select(like + jetLiteral("[[]a]%")).count(), 1);
     // Parameter names match whatever their case; a name inside quotes is only text.
     const ResultSet bound = db->select(
         QStringLiteral("select ':SNome' AS Texto, NomeMsg from tab_modelomsgs where NomeMsg = "

@@ -102,6 +102,10 @@ TEST_F(TemplateDialogsTest, SearchMatchesPartOfTheNameQuotesIncludedAndFallsBack
         {"água", {"Dia d'água", "ÁGUA mineral"}},
         {"'", {"Dia d'água"}},
         {"promo", {"Promoção"}},
+        // Wild cards typed by the user are found as they are.
+        {"_", {"50%_off"}},
+        {"%", {"50%_off"}},
+        {"0%_o", {"50%_off"}},
     };
     for (const auto& c : cases) {
         search(QString::fromUtf8(c.text));

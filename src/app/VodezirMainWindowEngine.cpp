@@ -103,8 +103,19 @@ void VodezirMainWindowEngine::GetBatteryStatus() {
     guarded([&] { m_engine.commands().GetBatteryStatus(); });
 }
 
+// The page refuses a text with nothing in it, and the engine would raise that refusal as an
+// error box in front of the user for a message nobody wrote: an empty reply is left unsent.
+bool VodezirMainWindowEngine::emptyText(const QString& chatId, const QString& text) {
+    if (!text.trimmed().isEmpty())
+        return false;
+    qInfo("Mensagem vazia para %s não enviada", qUtf8Printable(chatId));
+    return true;
+}
+
 void VodezirMainWindowEngine::SendTextMessageEx(const QString& chatId, const QString& text,
                                                 const QString& options, const QString& seuId) {
+    if (emptyText(chatId, text))
+        return;
     guarded([&] { m_engine.commands().SendTextMessageEx(chatId, text, options, seuId); });
 }
 
@@ -191,6 +202,8 @@ void VodezirMainWindowEngine::rejectCall(const QString& id) {
 
 void VodezirMainWindowEngine::Send(const QString& PNumberPhone, const QString& PMessage,
                                    const QString& PEtapa) {
+    if (emptyText(PNumberPhone, PMessage))
+        return;
     guarded([&] { m_engine.commands().Send(PNumberPhone, PMessage, PEtapa); });
 }
 

@@ -73,6 +73,7 @@ private:
     void connectEvents();
     void hideForShutDown() override;
     template <class Action> void guarded(Action action);
+    static bool emptyText(const QString& chatId, const QString& text);
 
     Vodezir& m_engine;
 };

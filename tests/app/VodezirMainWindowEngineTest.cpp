@@ -88,6 +88,25 @@ TEST_F(VodezirMainWindowEngineTest, EngineEventsReachTheWindowAsItsOwn) {
     EXPECT_TRUE(adapter->MyNumber().endsWith("4321")) << adapter->MyNumber().toStdString();
 }
 
+// The engine refuses an empty text with an error event, which the window shows as a box for
+// a message nobody wrote: an empty text is never handed to it. A text with something in it
+// reaches the page.
+TEST_F(VodezirMainWindowEngineTest, AnEmptyTextIsNotHandedToTheEngine) {
+    adapter->FormQrCodeStart(false);
+    ASSERT_NE(host, nullptr);
+    const qsizetype scriptsBefore = host->scripts.size();
+    const QString chat = QStringLiteral("5511988887777@c.us");
+    adapter->SendTextMessageEx(chat, QStringLiteral(" \n\t "), QStringLiteral("createChat: true"),
+                               {});
+    adapter->Send(chat, QString{}, {});
+    test.clock.advance(2000);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" | ").toStdString();
+    EXPECT_EQ(host->scripts.size(), scriptsBefore) << host->scripts.join(" || ").toStdString();
+    adapter->SendTextMessageEx(chat, QStringLiteral("Olá"), QStringLiteral("createChat: true"), {});
+    test.clock.advance(2000);
+    EXPECT_GT(host->scripts.size(), scriptsBefore);
+}
+
 TEST_F(VodezirMainWindowEngineTest, DesignSettings) {
     QTemporaryDir root;
     VodezirMainWindowEngine::loadDesignSettings(*engine, "https://scripts.exemplo/js.abr",

@@ -66,6 +66,7 @@ public:
     void Send(const QString&, const QString&, const QString&) override { ++calls; }
     void SendFile(const QString&, const QString&, const QString&) override { ++calls; }
     EngineErrorTally errorEvents() const override { return {}; }
+    void setCallerReportsRefusals(bool) override {}
     // The engine's own pause is not the worker's work: the commands count as gone at once.
     void whenCommandsRun(std::function<void()> done) override { done(); }
 
@@ -95,11 +96,13 @@ public:
         end = how;
         ended = true;
     }
+    CampaignNotice& notice() override { return silentNotice; }
 
     CampaignInput input;
     std::vector<QString> merged7 = std::vector<QString>(kRecipients + 1);
     std::vector<QString> statuses = std::vector<QString>(kRecipients + 1);
     long progress = 0;
+    SilentNotice silentNotice;
     bool ended = false;
     CampaignEnd end = CampaignEnd::Refused;
 };
@@ -219,12 +222,11 @@ int main(int argc, char** argv) {
     }
     TestPlatform platform;
     CountingEngine engine;
-    SilentNotice notice;
     QObject window;
     BenchTab tab;
     tab.input = campaign(folder);
-    CampaignLauncher launcher{*db,    engine, platform.clock, platform.random, platform.dialogs,
-                              notice, window};
+    CampaignLauncher launcher{*db,   engine, platform.clock, platform.random, platform.dialogs,
+                              window};
 
     PaintProbe probe;
     probe.show();

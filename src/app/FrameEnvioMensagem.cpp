@@ -2,7 +2,6 @@
 
 #include "campaigns/CampaignJournal.h"
 #include "campaigns/TemplateStore.h"
-#include "campaigns/widgets/CampaignNoticeWindow.h"
 #include "campaigns/widgets/ContactsCampaignTab.h"
 #include "campaigns/widgets/GroupCampaignTab.h"
 
@@ -33,7 +32,6 @@ FrameEnvioMensagem::FrameEnvioMensagem(Database& db, const PlatformServices& pla
     contactsPage->layout()->addWidget(m_contacts);
     groupsPage->layout()->setContentsMargins(0, 0, 0, 0);
     groupsPage->layout()->addWidget(m_groups);
-    m_notice = new CampaignNoticeWindow{this};
     m_contacts->refreshJournalOffer();
     m_groups->refreshJournalOffer();
     connect(m_contacts, &ContactsCampaignTab::replyButtonRequested, this,

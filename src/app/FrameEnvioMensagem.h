@@ -11,15 +11,13 @@
 namespace tulipax {
 
 class CampaignJournal;
-class CampaignNoticeWindow;
 class ContactsCampaignTab;
 class Database;
 class GroupCampaignTab;
 class TemplateStore;
 
 // The campaign composer page: a campaign to phone numbers and one to groups, each on its
-// tab, started and stopped through the window's campaign starter. The failed-recipient
-// notice lives here so that both tabs' campaigns show the same window. Campaigns a previous
+// tab, started and stopped through the window's campaign starter. Campaigns a previous
 // run of the program left unfinished are found here, when the page is made, and offered on
 // their tab.
 class FrameEnvioMensagem final : public PageFrame {
@@ -34,7 +32,6 @@ public:
 
     ContactsCampaignTab* contactsTab() const { return m_contacts; }
     GroupCampaignTab* groupsTab() const { return m_groups; }
-    CampaignNoticeWindow* notice() const { return m_notice; }
 
 signals:
     // "Resposta" was chosen and the user wants to create the button's chatbot reply now.
@@ -45,7 +42,6 @@ private:
     std::unique_ptr<CampaignJournal> m_journal;
     ContactsCampaignTab* m_contacts{};
     GroupCampaignTab* m_groups{};
-    CampaignNoticeWindow* m_notice{};
 };
 
 } // namespace tulipax

@@ -16,4 +16,12 @@ EngineErrorTally MainWindowEngine::errorEvents() const {
     return m_errorEvents;
 }
 
+void MainWindowEngine::setCallerReportsRefusals(bool on) {
+    m_callerReportsRefusals = on;
+}
+
+bool MainWindowEngine::callerReportsRefusals() const {
+    return m_callerReportsRefusals;
+}
+
 } // namespace tulipax

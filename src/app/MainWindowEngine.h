@@ -29,6 +29,9 @@ public:
 
     // Counts this boundary's own error events as they are raised.
     EngineErrorTally errorEvents() const override;
+    void setCallerReportsRefusals(bool on) override;
+    // The refusal being raised belongs to a caller that reports it itself (a campaign).
+    bool callerReportsRefusals() const;
 
     virtual bool TestConnect() = 0;
     // A session is on its way (browser starting, login page, script injection) but not
@@ -84,6 +87,7 @@ signals:
 
 private:
     EngineErrorTally m_errorEvents;
+    bool m_callerReportsRefusals{};
 };
 
 } // namespace tulipax

@@ -18,7 +18,6 @@
 #include "app/settings/TFrame1.h"
 #include "attendance/widgets/TForm10.h"
 #include "campaigns/CampaignLauncher.h"
-#include "campaigns/widgets/CampaignNoticeWindow.h"
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/Chatbot.h"
 #include "chatbot/ChatbotIntake.h"
@@ -322,8 +321,7 @@ QWidget* TForm1::buildContent() {
                 return nullptr;
             Clock& pacing = m_campaignClock ? *m_campaignClock : *m_platform.clock;
             auto launcher = std::make_unique<CampaignLauncher>(
-                m_db, *m_engine, pacing, *m_platform.random, *m_platform.dialogs,
-                *m_composer->notice(), *this);
+                m_db, *m_engine, pacing, *m_platform.random, *m_platform.dialogs, *this);
             if (m_chatbot)
                 launcher->setNumberedReplies(&m_chatbot->numberedReplies());
             return launcher;
@@ -783,6 +781,9 @@ bool TForm1::VerificaPalavraChave(const QString& pMensagem, const QString& pSess
 void TForm1::OnErroAndWarning(const QString& error, const QString& info) {
     qWarning("Motor do WhatsApp: %s%s", qUtf8Printable(error),
              qUtf8Printable(info.isEmpty() ? QString{} : QStringLiteral(" (") + info + u')'));
+    // A campaign's own refusals go to its row's status; a box would stop it until answered.
+    if (m_engine && m_engine->callerReportsRefusals())
+        return;
     m_errorBoxes.show(error);
 }
 

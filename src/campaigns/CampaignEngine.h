@@ -37,6 +37,10 @@ public:
                           const QString& PMessage) = 0;
 
     virtual EngineErrorTally errorEvents() const = 0;
+    // While on, the refusals raised by the calls made meanwhile are the caller's to report: a
+    // campaign writes them into the row's status and the log, and an error box would hold up
+    // the campaign until someone answers it. Only the window's thread switches it.
+    virtual void setCallerReportsRefusals(bool on) = 0;
     // Calls `done` on the window's thread once the commands handed over so far have left for
     // the page. Until then they wait out the engine's pause inside this process, so a
     // recipient is recorded as sent only after this.

@@ -20,14 +20,13 @@ struct CampaignLauncher::MenuTarget {
 };
 
 CampaignLauncher::CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock,
-                                   RandomSource& random, Dialogs& dialogs, CampaignNotice& notice,
-                                   QObject& window, ProcessStamp owner)
+                                   RandomSource& random, Dialogs& dialogs, QObject& window,
+                                   ProcessStamp owner)
     : m_db{db}
     , m_engine{engine}
     , m_clock{clock}
     , m_random{random}
     , m_dialogs{dialogs}
-    , m_notice{notice}
     , m_window{window}
     , m_owner{owner}
     , m_menus{std::make_shared<MenuTarget>()} {}
@@ -71,7 +70,7 @@ const ErrorList& CampaignLauncher::errors() const {
 }
 
 template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
-    CampaignContext context{tab,      m_engine, m_clock,  m_random,       m_dialogs,      m_notice,
+    CampaignContext context{tab,      m_engine, m_clock,  m_random,       m_dialogs,
                             m_window, m_stop,   m_errors, readExitList(), m_db.fileName()};
     context.owner = m_owner;
     context.buttonForm = readButtonForm();

@@ -31,7 +31,7 @@ public:
     // `window` lives on the window's thread; everything here must outlive the launcher.
     // `owner` is who the journal records as sending the campaigns: this process.
     CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock, RandomSource& random,
-                     Dialogs& dialogs, CampaignNotice& notice, QObject& window,
+                     Dialogs& dialogs, QObject& window,
                      ProcessStamp owner = ProcessStamp::current());
     // Stops the running campaigns and lets them end.
     ~CampaignLauncher() override;
@@ -60,7 +60,6 @@ private:
     Clock& m_clock;
     RandomSource& m_random;
     Dialogs& m_dialogs;
-    CampaignNotice& m_notice;
     QObject& m_window;
     ProcessStamp m_owner;
     std::atomic<bool> m_stop{false};

@@ -31,31 +31,41 @@ constexpr std::array<Call, 6> calls{
 } // namespace
 
 CampaignStep CampaignStep::wait(int msec) {
-    return {Kind::Wait, msec, {}, {}, {}, {}, {}};
+    return {Kind::Wait, msec, {}, {}, {}, {}, {}, false};
 }
 
 CampaignStep CampaignStep::text(const QString& to, const QString& content, const QString& seuId,
                                 const QString& options) {
-    return {Kind::Text, 0, to, content, {}, options, seuId};
+    return {Kind::Text, 0, to, content, {}, options, seuId, false};
 }
 
 CampaignStep CampaignStep::fileByPath(const QString& to, const QString& path,
                                       const QString& caption) {
-    return {Kind::FileByPath, 0, to, path, caption, {}, buttonsSeuId};
+    return {Kind::FileByPath, 0, to, path, caption, {}, buttonsSeuId, false};
 }
 
 CampaignStep CampaignStep::fileData(const QString& to, const QString& base64,
                                     const QString& options) {
-    return {Kind::FileData, 0, to, base64, {}, options, buttonsSeuId};
+    return {Kind::FileData, 0, to, base64, {}, options, buttonsSeuId, false};
 }
 
 CampaignStep CampaignStep::send(const QString& to, const QString& text) {
-    return {Kind::Send, 0, to, text, {}, {}, {}};
+    return {Kind::Send, 0, to, text, {}, {}, {}, false};
 }
 
 CampaignStep CampaignStep::sendFile(const QString& to, const QString& path,
                                     const QString& caption) {
-    return {Kind::SendFile, 0, to, path, caption, {}, {}};
+    return {Kind::SendFile, 0, to, path, caption, {}, {}, false};
+}
+
+CampaignStep CampaignStep::asExitNotice() const {
+    CampaignStep notice = *this;
+    notice.exitNotice = true;
+    return notice;
+}
+
+bool CampaignStep::emptyText() const {
+    return (kind == Kind::Text || kind == Kind::Send) && content.trimmed().isEmpty();
 }
 
 void perform(CampaignEngine& engine, const CampaignStep& step) {

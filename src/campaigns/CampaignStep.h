@@ -22,6 +22,9 @@ struct CampaignStep {
     QString message;
     QString options;
     QString seuId;
+    // The opt-out notice after the message: the recipient already has the message when the
+    // notice is refused, so the row is still sent.
+    bool exitNotice = false;
 
     static CampaignStep wait(int msec);
     static CampaignStep text(const QString& to, const QString& content, const QString& seuId,
@@ -30,6 +33,10 @@ struct CampaignStep {
     static CampaignStep fileData(const QString& to, const QString& base64, const QString& options);
     static CampaignStep send(const QString& to, const QString& text);
     static CampaignStep sendFile(const QString& to, const QString& path, const QString& caption);
+    // This step, as the row's opt-out notice.
+    CampaignStep asExitNotice() const;
+    // A text the page would refuse for having nothing in it.
+    bool emptyText() const;
 
     bool operator==(const CampaignStep&) const = default;
 };

@@ -64,6 +64,16 @@ enum class CampaignEnd {
     Aborted,   // "No" to the error question: abort reset
 };
 
+// The auto-closing notice of a failed recipient: the window "Atenção!" with the text in red
+// bold over "Esta mensagem fechará automaticamente e o processo continuará". Shown and
+// closed on the window's thread; the worker waits in between.
+class CampaignNotice {
+public:
+    virtual ~CampaignNotice() = default;
+    virtual void showNotice(const QString& text) = 0;
+    virtual void closeNotice() = 0;
+};
+
 // A composer tab as its worker sees it. The worker makes every one of these calls on the
 // window's thread (it marshals them), one call per step, so a user's click and a worker's
 // update never interleave inside one control update.
@@ -87,16 +97,9 @@ public:
     // The completion reset or the abort reset; the tab empties the shared tag list and its
     // own extra-file list.
     virtual void campaignEnded(CampaignEnd end) = 0;
-};
-
-// The auto-closing notice of a failed recipient: the window "Atenção!" with the text in red
-// bold over "Esta mensagem fechará automaticamente e o processo continuará". Shown and
-// closed on the window's thread; the worker waits in between.
-class CampaignNotice {
-public:
-    virtual ~CampaignNotice() = default;
-    virtual void showNotice(const QString& text) = 0;
-    virtual void closeNotice() = 0;
+    // The tab's own notice of a failed recipient: the contacts and the group campaign may run
+    // at once, and neither may overwrite or close the other's.
+    virtual CampaignNotice& notice() = 0;
 };
 
 // What the composer's "Enviar" and "Parar" ask for once their own checks passed. A contact

@@ -6,8 +6,11 @@
 #include "campaigns/ErrorList.h"
 #include "campaigns/TagMerge.h"
 #include "data/Database.h"
+#include "engine/runtime/TranslatorInject.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <future>
@@ -30,6 +33,11 @@ const QString bannedError = QStringLiteral("Número na lista de banimento");
 const QString failedStatus = QStringLiteral("Erro formato número");
 const QString failedReason = QStringLiteral("Número formato incorreto");
 const QString failedError = QStringLiteral("Erro de formato de número");
+const QString sentWithoutNotice = QStringLiteral("Enviado (aviso de saída não enviado)");
+const QString noticeError = QStringLiteral("Aviso de saída não enviado: ");
+const QString emptyExitText =
+    QStringLiteral("O envio não foi iniciado: a lista de saída está ativa e a mensagem de saída "
+                   "está vazia. Preencha a mensagem de saída em Configurações › Lista de Saída.");
 constexpr int longPauseEvery = 30;
 constexpr int questionEvery = 3;
 constexpr int noticeMsec = 5000;
@@ -42,11 +50,15 @@ QString notFor(int row, const QString& reason) {
         .arg(reason);
 }
 
-// A resumed campaign brings its message and recipients from the journal.
-QString startRefusal(const CampaignInput& input) {
+// A resumed campaign brings its message and recipients from the journal. Every message
+// goes out with the opt-out text while the exit list is on, so a campaign without one would
+// send an empty notice to each recipient.
+QString startRefusal(const CampaignInput& input, const ExitListState& exit) {
     if (!input.resume && (input.message.trimmed().isEmpty() || input.grid.size() <= 1))
         return emptyCampaign;
-    return input.offline ? offline : QString{};
+    if (input.offline)
+        return offline;
+    return exit.listaSaida && exit.textoSaida.trimmed().isEmpty() ? emptyExitText : QString{};
 }
 
 int findStatusColumn(const QStringList& firstRecipient) {
@@ -116,12 +128,46 @@ struct CampaignWorker::Plan {
     bool tagsUsed{};
 };
 
-// Filled on the window's thread by the row's engine calls and read there by the row's last
-// call: the engine's refusal text, or the failure an engine call threw.
-struct CampaignWorker::RowOutcome {
+// Filled on the window's thread by the row's engine calls and read there: the engine's
+// refusal text, the failure an engine call threw, and the refusal of the opt-out notice,
+// which leaves the row sent.
+struct CampaignRowOutcome {
     QString refusal;
     QString failure;
+    QString noticeRefusal;
+
+    bool failed() const { return !refusal.isEmpty() || !failure.isEmpty(); }
 };
+
+namespace {
+
+// One engine call of a row, on the window's thread. A failed row makes no further call. The
+// refusals are the campaign's to report, in the row's status, never in a box of their own.
+void callEngine(CampaignEngine& engine, const CampaignStep& step, CampaignRowOutcome& outcome) {
+    if (outcome.failed())
+        return;
+    QString refusal;
+    if (step.emptyText()) {
+        // The page refuses an empty text; it is not even handed over.
+        refusal = engineText(EngineText::NothingToSend);
+    } else {
+        const quint64 before = engine.errorEvents().count;
+        engine.setCallerReportsRefusals(true);
+        const auto restore = qScopeGuard([&engine] { engine.setCallerReportsRefusals(false); });
+        try {
+            perform(engine, step);
+        } catch (const std::exception& e) {
+            outcome.failure = QString::fromUtf8(e.what());
+            return;
+        }
+        if (const EngineErrorTally after = engine.errorEvents(); after.count != before)
+            refusal = after.last;
+    }
+    if (!refusal.isEmpty())
+        (step.exitNotice ? outcome.noticeRefusal : outcome.refusal) = refusal;
+}
+
+} // namespace
 
 CampaignWorker::CampaignWorker(CampaignContext context)
     : m{std::move(context)}
@@ -167,7 +213,7 @@ void CampaignWorker::run() {
 
 CampaignEnd CampaignWorker::campaign() {
     const CampaignInput input = m_window.call([&tab = m.tab] { return tab.campaignInput(); });
-    if (const QString refusal = startRefusal(input); !refusal.isEmpty()) {
+    if (const QString refusal = startRefusal(input, m.exitList); !refusal.isEmpty()) {
         m_window.call([&dialogs = m.dialogs, refusal] { dialogs.error(refusal); });
         return CampaignEnd::Refused;
     }
@@ -175,8 +221,9 @@ CampaignEnd CampaignWorker::campaign() {
     const CampaignEnd how = loop(input.resume ? resumedPlan(input) : freshPlan(input));
     finishJournal(how);
     if (how == CampaignEnd::Completed) {
-        const QString done =
-            QStringLiteral("Mensagens enviadas com sucesso! Erros: %1").arg(m_campaignErrors);
+        const QString done = QStringLiteral("Campanha concluída: %1 enviados, %2 com erro")
+                                 .arg(m_sent)
+                                 .arg(m_campaignErrors);
         m_window.call([&dialogs = m.dialogs, done] { dialogs.information(done); });
     }
     return how;
@@ -282,12 +329,15 @@ CampaignEnd CampaignWorker::loop(const Plan& plan) {
         if (!goOnAfterErrors())
             return CampaignEnd::Aborted;
         if (!announced) {
-            if (m.stop.load())
+            if (stopRequested())
                 return CampaignEnd::Stopped;
             m_window.post(
                 [&tab = m.tab, row, total = plan.total] { tab.showProgress(row, total); });
         }
         m.clock.sleepWorker(recipientWait());
+        // "Parar" during the pauses keeps this row from being sent: nothing of it left yet.
+        if (stopRequested())
+            return CampaignEnd::Stopped;
         announced = sendRow(plan, i);
     }
     return CampaignEnd::Completed;
@@ -300,7 +350,7 @@ std::optional<int> CampaignWorker::rowToAnnounce(const Plan& plan, qsizetype nex
     if (next >= plan.recipients.size())
         return std::nullopt;
     const int row = plan.recipients[next].row;
-    if (row % longPauseEvery == 0 || questionDue() || m.stop.load())
+    if (row % longPauseEvery == 0 || questionDue() || stopRequested())
         return std::nullopt;
     return row;
 }
@@ -328,6 +378,10 @@ QStringList CampaignWorker::mergeAll(const CampaignInput& input) const {
         });
     }
     return merged;
+}
+
+bool CampaignWorker::stopRequested() const {
+    return m.stop.load();
 }
 
 bool CampaignWorker::questionDue() const {
@@ -372,6 +426,7 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
             addError(cell, invalidNumber);
         } else {
             journalWrite([&] { m_journal->markSent(campaign, row); });
+            ++m_sent;
         }
         return sent == RowSent::SentAndNextAnnounced;
     } catch (const JournalFailure&) {
@@ -384,44 +439,40 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
     }
 }
 
-// Runs the row's steps and writes its status; a call the engine refuses ends the row's calls
-// and fails the row with the engine's own words.
+// Runs the row's steps and writes its status. A call the engine refuses ends the row there,
+// before any later pause, and fails the row with the engine's own words; a refused opt-out
+// notice leaves the row sent, with a status that says so.
 CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, const Plan& plan,
                                                   qsizetype index) {
     const int row = plan.recipients[index].row;
     const QString& cell = plan.recipients[index].cell;
     const int statusColumn = plan.statusColumn;
     const int total = plan.total;
-    auto outcome = std::make_shared<RowOutcome>();
+    auto outcome = std::make_shared<CampaignRowOutcome>();
     auto commandsLeft = std::make_shared<std::promise<void>>();
     m_commandsLeft = commandsLeft->get_future();
+    bool called = false;
     for (const CampaignStep& step : steps) {
         if (step.kind == CampaignStep::Kind::Wait) {
+            if (called && rowFailedSoFar(outcome))
+                break;
             m.clock.sleepWorker(step.waitMsec);
             continue;
         }
-        m_window.post([&engine = m.engine, step, outcome] {
-            if (!outcome->refusal.isEmpty() || !outcome->failure.isEmpty())
-                return;
-            const quint64 before = engine.errorEvents().count;
-            try {
-                perform(engine, step);
-            } catch (const std::exception& e) {
-                outcome->failure = QString::fromUtf8(e.what());
-                return;
-            }
-            if (const EngineErrorTally after = engine.errorEvents(); after.count != before)
-                outcome->refusal = after.last;
-        });
+        m_window.post([&engine = m.engine, step, outcome] { callEngine(engine, step, *outcome); });
+        called = true;
     }
     const QString status = cell.trimmed().isEmpty() ? invalidNumber : sent;
     const std::optional<int> next = rowToAnnounce(plan, index + 1);
     // Asked in the same visit to the window's thread: when the engine holds nothing back,
     // the answer is there by the time the worker looks.
-    const RowOutcome result = m_window.call([&tab = m.tab, &engine = m.engine, outcome, row,
-                                             statusColumn, status, next, total, commandsLeft] {
-        if (outcome->refusal.isEmpty() && outcome->failure.isEmpty()) {
-            tab.setStatus(row, statusColumn, status);
+    const CampaignRowOutcome result = m_window.call([&tab = m.tab, &engine = m.engine, outcome, row,
+                                                     statusColumn, status, next, total,
+                                                     commandsLeft] {
+        if (!outcome->failed()) {
+            tab.setStatus(row, statusColumn,
+                          outcome->noticeRefusal.isEmpty() || status != sent ? status
+                                                                             : sentWithoutNotice);
             if (next)
                 tab.showProgress(*next, total);
         }
@@ -430,8 +481,11 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     });
     if (!result.failure.isEmpty())
         throw std::runtime_error(result.failure.toStdString());
-    if (result.refusal.isEmpty())
+    if (result.refusal.isEmpty()) {
+        if (!result.noticeRefusal.isEmpty())
+            noticeRefused(plan, index, result.noticeRefusal);
         return next ? RowSent::SentAndNextAnnounced : RowSent::Sent;
+    }
     log(QStringLiteral("Campanha, linha %1: o envio foi recusado (%2)")
             .arg(row)
             .arg(result.refusal));
@@ -439,6 +493,22 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     failRow(row, statusColumn, cell, result.refusal, QStringLiteral("Erro ") + result.refusal,
             result.refusal);
     return RowSent::Failed;
+}
+
+// Whether a call of the row made so far was refused or failed; asked before a pause, so a
+// failed row does not wait for calls it will not make.
+bool CampaignWorker::rowFailedSoFar(const std::shared_ptr<CampaignRowOutcome>& outcome) {
+    return m_window.call([outcome] { return outcome->failed(); });
+}
+
+// The customer has the message; only the way out of the list is missing. The row counts as
+// sent, and the error list keeps the reason.
+void CampaignWorker::noticeRefused(const Plan& plan, qsizetype index, const QString& refusal) {
+    const Recipient& recipient = plan.recipients[index];
+    log(QStringLiteral("Campanha, linha %1: o aviso de saída foi recusado (%2)")
+            .arg(recipient.row)
+            .arg(refusal));
+    addError(recipient.cell, noticeError + refusal);
 }
 
 void CampaignWorker::failRow(int row, int statusColumn, const QString& cell, const QString& reason,
@@ -457,9 +527,9 @@ void CampaignWorker::waitForEngine() {
 }
 
 void CampaignWorker::notify(const QString& text) {
-    m_window.post([&notice = m.notice, text] { notice.showNotice(text); });
+    m_window.post([&tab = m.tab, text] { tab.notice().showNotice(text); });
     m.clock.sleepWorker(noticeMsec);
-    m_window.post([&notice = m.notice] { notice.closeNotice(); });
+    m_window.post([&tab = m.tab] { tab.notice().closeNotice(); });
 }
 
 void CampaignWorker::addError(const QString& numerofone, const QString& tipoerro) {

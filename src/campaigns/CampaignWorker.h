@@ -25,6 +25,7 @@ class Dialogs;
 class DoNotSendList;
 class ErrorList;
 class RandomSource;
+struct CampaignRowOutcome;
 
 // Everything a campaign worker is handed when it starts. The references outlive the worker:
 // they belong to the main window, which lives as long as the program.
@@ -34,7 +35,6 @@ struct CampaignContext {
     Clock& clock;
     RandomSource& random;
     Dialogs& dialogs;
-    CampaignNotice& notice;
     // Lives on the window's thread; every control, dialog and engine call runs there.
     QObject& window;
     std::atomic<bool>& stop;
@@ -85,7 +85,6 @@ protected:
     void rememberMenu(const QString& chatId, const QList<NumberedChoice>& choices);
 
 private:
-    struct RowOutcome;
     struct Recipient;
     struct Plan;
     enum class RowSent { Failed, Sent, SentAndNextAnnounced };
@@ -101,8 +100,11 @@ private:
     bool goOnAfterErrors();
     bool questionDue() const;
     std::optional<int> rowToAnnounce(const Plan& plan, qsizetype next) const;
+    bool stopRequested() const;
     bool sendRow(const Plan& plan, qsizetype index);
     RowSent sendSteps(const CampaignSteps& steps, const Plan& plan, qsizetype index);
+    bool rowFailedSoFar(const std::shared_ptr<CampaignRowOutcome>& outcome);
+    void noticeRefused(const Plan& plan, qsizetype index, const QString& refusal);
     void failRow(int row, int statusColumn, const QString& cell, const QString& reason,
                  const QString& status, const QString& tipoerro);
     void waitForEngine();
@@ -125,6 +127,8 @@ private:
     // this campaign, which its final message reports.
     int m_exceptions = 0;
     int m_campaignErrors = 0;
+    // Recipients this run reached with the message, for the final message.
+    int m_sent = 0;
 };
 
 } // namespace tulipax

@@ -155,12 +155,14 @@ void appendExitNotice(CampaignSteps& steps, const ExitListState& exit, const QSt
         return;
     steps << CampaignStep::wait(exitNoticeWait);
     if (numbered) {
-        steps << CampaignStep::text(chatId, numbered->text, buttonsSeuId, plainOptions);
+        steps << CampaignStep::text(chatId, numbered->text, buttonsSeuId, plainOptions)
+                     .asExitNotice();
         return;
     }
     steps << (exit.botaoSaida
                   ? CampaignStep::text(chatId, exit.textoSaida, buttonsSeuId, exitButtonOptions)
-                  : CampaignStep::text(chatId, exit.textoSaida, {}, plainOptions));
+                  : CampaignStep::text(chatId, exit.textoSaida, {}, plainOptions))
+                 .asExitNotice();
 }
 
 } // namespace
@@ -221,7 +223,7 @@ CampaignSteps groupSteps(const CampaignInput& input, const ExitListState& exit,
     if (pause)
         steps << CampaignStep::wait(exitNoticeWait);
     if (input.sendAttachment && exit.listaSaida && !exit.botaoSaida)
-        steps << CampaignStep::send(groupId, exit.textoSaida);
+        steps << CampaignStep::send(groupId, exit.textoSaida).asExitNotice();
     for (const QString& path : input.extraFiles)
         steps << CampaignStep::wait(groupExtraFileWait)
               << CampaignStep::sendFile(groupId, path, QStringLiteral(" "));

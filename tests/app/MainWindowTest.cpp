@@ -375,6 +375,19 @@ TEST_F(MainWindowTest, EngineErrorsAreShownOneBoxAtATimeWithoutRepeats) {
     EXPECT_EQ(platform.dialogs.texts(Kind::Error).size(), 3) << "a closed box can come again";
 }
 
+// A campaign reports the refusals of its own calls in the row's status: a box for them would
+// hold the campaign until someone answers it.
+TEST_F(MainWindowTest, ACampaignsOwnRefusalsRaiseNoBox) {
+    open(true);
+    const QString refused = QStringLiteral("Não existe nenhum conteúdo a ser enviado na mensagem");
+    engine.setCallerReportsRefusals(true);
+    emit engine.OnErroAndWarning(refused, {});
+    engine.setCallerReportsRefusals(false);
+    EXPECT_TRUE(platform.dialogs.texts(Kind::Error).isEmpty());
+    emit engine.OnErroAndWarning(refused, {});
+    EXPECT_EQ(platform.dialogs.texts(Kind::Error), QStringList{refused});
+}
+
 TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
     open(false);
     QTest::mouseDClick(window->Image3(), Qt::LeftButton);

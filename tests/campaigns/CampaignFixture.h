@@ -96,8 +96,10 @@ private:
     EventLog& m_log;
 };
 
-// The engine double: logs every call; refuses the chat ids in `refuse` through its error
-// tally, as the engine does with a number it cannot use, and throws for those in `fail`.
+// The engine double: logs every call; refuses the chat ids in `refuse` and the texts in
+// `refuseContent` through its error tally, as the engine does with a number or a text it
+// cannot use, and throws for those in `fail`. A refusal raised while the caller does not
+// report refusals itself is logged as the window's error box would show it.
 class RecordingCampaignEngine final : public CampaignEngine {
 public:
     explicit RecordingCampaignEngine(EventLog& log)
@@ -106,7 +108,8 @@ public:
     void SendTextMessageEx(const QString& phoneNumber, const QString& content,
                            const QString& options, const QString& xSeuID) override {
         record(phoneNumber,
-               QStringLiteral("text %1|%2|%3|%4").arg(phoneNumber, content, options, xSeuID));
+               QStringLiteral("text %1|%2|%3|%4").arg(phoneNumber, content, options, xSeuID),
+               content);
     }
     void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
                            const QString& xSeuID, const QString& pMessage,
@@ -122,7 +125,8 @@ public:
     }
     void Send(const QString& PNumberPhone, const QString& PMessage,
               const QString& PEtapa) override {
-        record(PNumberPhone, QStringLiteral("send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa));
+        record(PNumberPhone, QStringLiteral("send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa),
+               PMessage);
     }
     void SendFile(const QString& PNumberPhone, const QString& PFileName,
                   const QString& PMessage) override {
@@ -130,13 +134,17 @@ public:
                QStringLiteral("sendfile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage));
     }
     EngineErrorTally errorEvents() const override { return m_tally; }
+    void setCallerReportsRefusals(bool on) override { m_callerReports = on; }
     // Runs the commands at once, unless `holdCommands`: then they wait for
     // releaseCommands(), as the real engine's wait out their pause.
     void whenCommandsRun(std::function<void()> done) override {
-        if (holdCommands)
-            m_held.push_back(std::move(done));
-        else
+        if (!holdCommands) {
             done();
+            return;
+        }
+        m_held.push_back(std::move(done));
+        if (onHold)
+            onHold();
     }
     bool holding() const { return !m_held.empty(); }
     void releaseCommands() {
@@ -145,8 +153,11 @@ public:
     }
 
     QSet<QString> refuse;
+    QSet<QString> refuseContent;
     QSet<QString> fail;
     bool holdCommands = false;
+    // Called once a row's commands are held, on the window's thread.
+    std::function<void()> onHold;
     // Error events of others (the chatbot) that arrive between calls.
     void raiseUnrelatedError(const QString& text) {
         ++m_tally.count;
@@ -156,26 +167,38 @@ public:
 private:
     std::vector<std::function<void()>> m_held;
 
-    void record(const QString& to, const QString& line) {
+    void record(const QString& to, const QString& line, const QString& content = {}) {
         if (fail.contains(to))
             throw std::runtime_error("falha do motor");
         m_log.add(line);
-        if (refuse.contains(to)) {
-            ++m_tally.count;
-            m_tally.last = QStringLiteral("Número inválido");
-        }
+        if (refuse.contains(to))
+            raise(QStringLiteral("Número inválido"));
+        else if (refuseContent.contains(content))
+            raise(QStringLiteral("Conteúdo recusado"));
+    }
+    void raise(const QString& text) {
+        ++m_tally.count;
+        m_tally.last = text;
+        if (!m_callerReports)
+            m_log.add(QStringLiteral("error box ") + text);
     }
 
     EventLog& m_log;
     EngineErrorTally m_tally;
+    bool m_callerReports = false;
 };
 
 class RecordingNotice final : public CampaignNotice {
 public:
     explicit RecordingNotice(EventLog& log)
         : m_log{log} {}
-    void showNotice(const QString& text) override { m_log.add(QStringLiteral("notice ") + text); }
+    void showNotice(const QString& text) override {
+        m_log.add(QStringLiteral("notice ") + text);
+        shown << text;
+    }
     void closeNotice() override { m_log.add(QStringLiteral("notice closed")); }
+
+    QStringList shown;
 
 private:
     EventLog& m_log;
@@ -208,6 +231,8 @@ public:
     }
     void campaignEnded(CampaignEnd end) override { ended = end; }
     void showRecipients(const QList<QStringList>& grid) override { shownRecipients = grid; }
+    CampaignNotice& notice() override { return m_notice; }
+    QStringList noticesShown() const { return m_notice.shown; }
 
     CampaignInput input;
     QList<QStringList> shownRecipients;
@@ -219,6 +244,7 @@ public:
 private:
     EventLog& m_log;
     QString m_name;
+    RecordingNotice m_notice{m_log};
 };
 
 inline QList<QStringList> gridOf(const QStringList& numbers, int width = 4) {
@@ -246,7 +272,7 @@ protected:
         setExitList(false, false);
         clock.window = &window;
         launcher = std::make_unique<CampaignLauncher>(*db, engine, clock, platform.random,
-                                                      platform.dialogs, notice, window);
+                                                      platform.dialogs, window);
     }
     void TearDown() override { launcher.reset(); }
 
@@ -291,7 +317,6 @@ protected:
     EventLog log;
     LoggingClock clock{platform.clock, log};
     RecordingCampaignEngine engine{log};
-    RecordingNotice notice{log};
     QObject window;
     std::unique_ptr<CampaignLauncher> launcher;
 };

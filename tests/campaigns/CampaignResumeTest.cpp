@@ -54,8 +54,8 @@ protected:
     // A program that dies in the pause after row `killedRow`'s first engine call: its
     // worker ends without a word to the journal, and its process is gone.
     qint64 killedCampaign(int rows, int killedRow) {
-        CampaignLauncher dying{*db,    engine, clock,      platform.random, platform.dialogs,
-                               notice, window, goneProcess};
+        CampaignLauncher dying{*db,    engine,     clock, platform.random, platform.dialogs,
+                               window, goneProcess};
         FakeTab tab{log};
         prepare(tab, rows);
         clock.onSleep = [this, killedRow, from = log.lines().size()](int) {

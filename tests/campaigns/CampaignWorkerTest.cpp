@@ -2,6 +2,8 @@
 
 #include "campaigns/ErrorList.h"
 
+#include <QRegularExpression>
+
 namespace tulipax::testing {
 namespace {
 
@@ -62,7 +64,7 @@ TEST_F(CampaignWorkerTest, SixtyRowsSeeEveryCallAndWaitInOrder) {
     EXPECT_EQ(log.lines(), expected);
     EXPECT_EQ(contacts.ended, CampaignEnd::Completed);
     EXPECT_EQ(platform.dialogs.texts(),
-              QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 0")});
+              QStringList{QStringLiteral("Campanha concluída: 60 enviados, 0 com erro")});
 }
 
 TEST_F(CampaignWorkerTest, GroupRowThirtyWaitsExactlyTwoMinutesBeforeItsOwnPause) {
@@ -124,6 +126,108 @@ TEST_F(CampaignWorkerTest, StopDuringAPauseTakesEffectAfterThatRow) {
     EXPECT_TRUE(platform.dialogs.texts().isEmpty());
 }
 
+// A stop confirmed at any moment before a row's first send keeps that row from being sent;
+// a row already under way finishes.
+TEST_F(CampaignWorkerTest, AStopBeforeARowsFirstSendKeepsThatRowUnsent) {
+    struct Case {
+        const char* name;
+        bool exitList;
+        // Stops at the n-th worker pause; 0: while row 1's commands are held by the engine,
+        // after its status (and row 2's progress) was shown.
+        int atPause;
+        QList<int> rowsWithStatus;
+    };
+    const Case cases[] = {
+        {"while the engine holds row 1's commands", false, 0, {1}},
+        {"in the pause before row 2", false, 2, {1}},
+        {"in row 1's pause before its opt-out notice", true, 2, {1}},
+        {"in the pause before row 2, after an opt-out notice", true, 3, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setExitList(c.exitList, false);
+        FakeTab tab{log};
+        prepare(tab, numbers(3));
+        int pauses = 0;
+        clock.onSleep = [&](int) {
+            if (++pauses == c.atPause)
+                launcher->stopCampaigns();
+        };
+        engine.holdCommands = c.atPause == 0;
+        engine.onHold = [&] {
+            launcher->stopCampaigns();
+            engine.releaseCommands();
+        };
+        const qsizetype textsBefore = log.only({QStringLiteral("text")}).size();
+        runContacts(tab);
+        EXPECT_EQ(tab.ended, CampaignEnd::Stopped);
+        EXPECT_EQ(tab.statuses.keys(), c.rowsWithStatus);
+        EXPECT_EQ(log.only({QStringLiteral("text")}).size() - textsBefore, c.exitList ? 2 : 1)
+            << "row 1 only";
+    }
+}
+
+// A refused opt-out notice leaves the row sent (the customer has the message) with a status
+// that says so; no error box holds up the campaign, and the count and the list agree.
+TEST_F(CampaignWorkerTest, ARefusedOptOutNoticeLeavesTheRowSentAndNoBoxInTheWay) {
+    setExitList(true, false);
+    prepare(contacts, {chat(1), chat(2), QStringLiteral("123")});
+    contacts.input.extraFiles = {QStringLiteral("/tmp/tabela.pdf")};
+    engine.refuseContent << optOut;
+    engine.refuse << QStringLiteral("123@c.us");
+    runContacts(contacts);
+
+    const QString sentWithoutNotice = QStringLiteral("Enviado (aviso de saída não enviado)");
+    EXPECT_EQ(contacts.statuses.value(1), sentWithoutNotice);
+    EXPECT_EQ(contacts.statuses.value(2), sentWithoutNotice);
+    EXPECT_EQ(contacts.statuses.value(3), QStringLiteral("Erro Número inválido"));
+    EXPECT_EQ(log.only({QStringLiteral("file")}).size(), 2)
+        << "the extra file still follows a refused notice";
+    EXPECT_TRUE(log.only({QStringLiteral("error box")}).isEmpty())
+        << log.only({QStringLiteral("error box")}).join(" | ").toStdString();
+    EXPECT_EQ(platform.dialogs.texts(),
+              QStringList{QStringLiteral("Campanha concluída: 2 enviados, 3 com erro")});
+    EXPECT_EQ(launcher->errors().entries().value(0).tipoerro,
+              QStringLiteral("Aviso de saída não enviado: Conteúdo recusado"));
+}
+
+// A row ends at its first refused call: none of its later pauses (opt-out, extra files) runs.
+TEST_F(CampaignWorkerTest, ARefusedRowSkipsItsLaterPauses) {
+    setExitList(true, false);
+    prepare(contacts, {QStringLiteral("123"), chat(2)});
+    contacts.input.extraFiles = {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")};
+    engine.refuse << QStringLiteral("123@c.us");
+    runContacts(contacts);
+
+    const QStringList row1 = log.lines().mid(0, log.lines().indexOf("contatos progress 2 de 2"));
+    EXPECT_TRUE(row1.filter(QRegularExpression{QStringLiteral("^wait (1500|2500)$")}).isEmpty())
+        << row1.join("\n").toStdString();
+    EXPECT_EQ(log.only({QStringLiteral("wait 2500")}).size(), 2) << "row 2 sends both files";
+}
+
+// Every message goes out with the opt-out text while the exit list is on: without one the
+// campaign does not start, and says where to write it.
+TEST_F(CampaignWorkerTest, AnEmptyOptOutTextRefusesTheStartOnlyWithTheExitListOn) {
+    db->execute(QStringLiteral("update tab_chatbot set Mensagem = ' ' where Identificacao = "
+                               "'IDENTIFICAMSG'"));
+    for (const bool exitList : {true, false}) {
+        SCOPED_TRACE(exitList);
+        platform.dialogs.clear();
+        setExitList(exitList, false);
+        FakeTab tab{log};
+        prepare(tab, numbers(1));
+        runContacts(tab);
+        EXPECT_EQ(tab.ended, exitList ? CampaignEnd::Refused : CampaignEnd::Completed);
+        const QStringList errors = platform.dialogs.texts(ScriptedDialogs::Kind::Error);
+        EXPECT_EQ(errors.size(), exitList ? 1 : 0);
+        if (exitList) {
+            EXPECT_TRUE(errors.value(0).contains(
+                QStringLiteral("Preencha a mensagem de saída em Configurações › Lista de Saída")));
+        }
+    }
+    EXPECT_EQ(log.only({QStringLiteral("text")}).size(), 1);
+}
+
 // The list holds chat ids as typed; the lookup matches the exact text (Jet ignores only
 // case and trailing blanks), and an exit recorded while the campaign runs counts at once.
 TEST_F(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
@@ -155,7 +259,7 @@ TEST_F(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
               (QStringList{notFor(1, QStringLiteral("Lista Banido")), QStringLiteral("wait 5000"),
                            QStringLiteral("notice closed")}));
     EXPECT_EQ(platform.dialogs.texts(),
-              QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 2")});
+              QStringList{QStringLiteral("Campanha concluída: 2 enviados, 2 com erro")});
 }
 
 TEST_F(CampaignWorkerTest, GroupsAreLookedUpOnlyInMergedCampaigns) {
@@ -220,8 +324,8 @@ TEST_F(CampaignWorkerTest, FinalCountIsThisCampaignsErrorsWhileTheListKeepsThemA
     runContacts(second);
 
     EXPECT_EQ(platform.dialogs.texts(),
-              (QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 1"),
-                           QStringLiteral("Mensagens enviadas com sucesso! Erros: 2")}));
+              (QStringList{QStringLiteral("Campanha concluída: 1 enviados, 1 com erro"),
+                           QStringLiteral("Campanha concluída: 1 enviados, 2 com erro")}));
     EXPECT_EQ(launcher->errors().size(), 3);
 }
 
@@ -295,8 +399,8 @@ TEST_F(CampaignWorkerTest, AContactAndAGroupCampaignRunAtOnce) {
     EXPECT_EQ(log.only({QStringLiteral("text")}).size(), 3);
     EXPECT_EQ(launcher->errors().size(), 2);
     EXPECT_EQ(platform.dialogs.texts(),
-              (QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 1"),
-                           QStringLiteral("Mensagens enviadas com sucesso! Erros: 1")}));
+              (QStringList{QStringLiteral("Campanha concluída: 2 enviados, 1 com erro"),
+                           QStringLiteral("Campanha concluída: 2 enviados, 1 com erro")}));
 
     FakeTab c2{log}, g2{log};
     prepare(c2, numbers(5));
@@ -307,6 +411,26 @@ TEST_F(CampaignWorkerTest, AContactAndAGroupCampaignRunAtOnce) {
     runUntilEnded({&c2, &g2});
     EXPECT_EQ(c2.ended, CampaignEnd::Stopped);
     EXPECT_EQ(g2.ended, CampaignEnd::Stopped);
+}
+
+// Both campaigns may fail rows at the same time: each shows its failures in its own tab's
+// notice, so neither replaces or closes the other's.
+TEST_F(CampaignWorkerTest, EachCampaignShowsItsFailuresInItsOwnNotice) {
+    prepare(contacts, {QStringLiteral("123"), chat(2)});
+    prepare(groups, {QStringLiteral("G1"), QStringLiteral("G2")});
+    engine.refuse << QStringLiteral("123@c.us") << QStringLiteral("G2@g.us");
+    launcher->startContactCampaign(contacts);
+    launcher->startGroupCampaign(groups);
+    runUntilEnded({&contacts, &groups});
+
+    EXPECT_EQ(
+        contacts.noticesShown(),
+        QStringList{
+            notFor(1, QStringLiteral("Número inválido")).mid(QStringLiteral("notice ").size())});
+    EXPECT_EQ(
+        groups.noticesShown(),
+        QStringList{
+            notFor(2, QStringLiteral("Número inválido")).mid(QStringLiteral("notice ").size())});
 }
 
 TEST_F(CampaignWorkerTest, AnUnreadableAttachmentFailsEachRowBeforeItSends) {

@@ -118,8 +118,11 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
     ASSERT_TRUE(program->answer(QStringLiteral("Não")));
     program->grab(QStringLiteral("resumed"));
 
-    EXPECT_EQ(waitForCompletion(*program, kCampaignCapMs).toStdString(),
-              "Mensagens enviadas com sucesso! Erros: 0");
+    // The resumed run counts what it sent itself; nothing failed.
+    const QString done = waitForCompletion(*program, kCampaignCapMs);
+    EXPECT_TRUE(done.startsWith(QStringLiteral("Campanha concluída: ")) &&
+                done.endsWith(QStringLiteral(" enviados, 0 com erro")))
+        << done.toStdString();
     QStringList expectedStatus(kRecipients, QStringLiteral("Enviado"));
     expectedStatus[inDoubt - 1] = QStringLiteral("Ignorado");
     EXPECT_EQ(lines(gridColumn(*program, 1, kRecipients)), lines(expectedStatus));

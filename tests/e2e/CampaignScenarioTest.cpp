@@ -83,7 +83,8 @@ TEST_F(ProgramEndToEnd, CampaignToFortyNumbersMergesTagsAttachesAndSkipsTheDoNot
     program->grab(QStringLiteral("running"));
     const QString done = waitForCompletion(*program, kCampaignCapMs);
     EXPECT_EQ(done.toStdString(),
-              "Mensagens enviadas com sucesso! Erros: " + std::to_string(kDoNotSendRows.size()));
+              "Campanha concluída: " + std::to_string(kRecipients - kDoNotSendRows.size()) +
+                  " enviados, " + std::to_string(kDoNotSendRows.size()) + " com erro");
 
     // Until the message is answered the grid still shows how each recipient fared.
     QStringList expectedStatus;
@@ -154,7 +155,7 @@ TEST_F(ProgramEndToEnd, CampaignToTheAccountsGroupsSendsEachGroupTheMessageOnce)
     ASSERT_TRUE(clickSend(*program));
 
     EXPECT_EQ(waitForCompletion(*program, kCampaignCapMs).toStdString(),
-              "Mensagens enviadas com sucesso! Erros: 0");
+              "Campanha concluída: 2 enviados, 0 com erro");
     EXPECT_EQ(lines(gridColumn(*program, 1, 2)),
               lines({QStringLiteral("Enviado"), QStringLiteral("Enviado")}));
     ASSERT_TRUE(program->answer(QStringLiteral("OK")));

@@ -6,7 +6,7 @@
 namespace tulipax::e2e {
 namespace {
 
-const QString kCompletion = QStringLiteral("Mensagens enviadas com sucesso! Erros: ");
+const QString kCompletion = QStringLiteral("Campanha concluída: ");
 
 ::testing::AssertionResult failed(ProgramDriver& program, const QString& step) {
     return ::testing::AssertionFailure()

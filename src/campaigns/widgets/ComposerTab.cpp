@@ -1,5 +1,6 @@
 #include "campaigns/widgets/ComposerTab.h"
 
+#include "campaigns/widgets/CampaignNoticeWindow.h"
 #include "campaigns/widgets/MessageMemo.h"
 #include "campaigns/widgets/RecipientGrid.h"
 #include "platform/Dialogs.h"
@@ -64,7 +65,8 @@ ComposerTab::ComposerTab(ComposerServices services, const QString& title,
     , m_import{new QPushButton{QStringLiteral("Importar"), this}}
     , m_grid{new RecipientGrid{this}}
     , m_memo{new MessageMemo{placeholder, this}}
-    , m_attachment{new AttachmentPanel{m_services.dialogs, extraFileColumns, this}} {
+    , m_attachment{new AttachmentPanel{m_services.dialogs, extraFileColumns, this}}
+    , m_notice{new CampaignNoticeWindow{this}} {
     m_title->setObjectName(QStringLiteral("composerTitle"));
     // Names the end-to-end suite finds the visible tab's controls by.
     m_memo->setObjectName(QStringLiteral("mensagem"));
@@ -166,6 +168,7 @@ QWidget* ComposerTab::buildActions() {
     m_parar->setEnabled(false);
     m_pausar->setEnabled(false);
     m_progress = new QLabel{QStringLiteral("Preparando mensagens para envio"), row};
+    m_progress->setObjectName(QStringLiteral("progresso"));
     m_progress->hide();
     for (QPushButton* button : {m_enviar, m_parar, m_pausar}) {
         button->setMinimumWidth(110);
@@ -198,7 +201,18 @@ void ComposerTab::startClicked() {
     m_resume.reset();
     if (startRefused())
         return;
+    clearLastStatuses();
     m_services.run(QStringLiteral("iniciar o envio"), [this] { launch(); });
+}
+
+// A list kept after a stop still shows the last run's statuses; a new start finds its status
+// column as the first empty one, so they go before it.
+void ComposerTab::clearLastStatuses() {
+    if (!m_statusColumn)
+        return;
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setText(row, *m_statusColumn, {});
+    m_statusColumn.reset();
 }
 
 // "Enviar" goes off at once: the worker shows its first row only after it has read and
@@ -220,6 +234,9 @@ void ComposerTab::stopClicked() {
     m_services.run(QStringLiteral("parar o envio"), [this] {
         m_services.starter.stopCampaigns();
         m_parar->setEnabled(false);
+        // The worker stops at its next step, which may be a pause of half a minute away.
+        m_progress->setText(QStringLiteral("Parando após o envio atual…"));
+        m_progress->show();
     });
 }
 
@@ -242,6 +259,11 @@ void ComposerTab::campaignStarted(int statusColumn) {
     m_parar->setEnabled(true);
     setCleaningEnabled(true);
     m_grid->setText(0, statusColumn, QStringLiteral("Status"));
+    m_statusColumn = statusColumn;
+}
+
+CampaignNotice& ComposerTab::notice() {
+    return *m_notice;
 }
 
 void ComposerTab::writeWorkingColumns(int row, const QString& merged,
@@ -272,8 +294,9 @@ void ComposerTab::showRecipients(const QList<QStringList>& grid) {
     }
 }
 
-// Both resets bring the tab back to idle with an empty list; an abort also switches the
-// number tools off and, on the contacts tab, the button options.
+// A completed campaign leaves the tab idle with an empty list. A stopped one (by "Parar" or by
+// "No" to the error question) keeps its message, tags, files and list with their statuses, so
+// "Retomar" or a corrected new start is one click away.
 void ComposerTab::campaignEnded(CampaignEnd end) {
     m_resume.reset();
     refreshJournalOffer();
@@ -281,20 +304,19 @@ void ComposerTab::campaignEnded(CampaignEnd end) {
         m_enviar->setEnabled(true);
         return;
     }
-    clearTags();
-    m_attachment->clearExtraFiles();
-    m_memo->clear();
-    m_attachment->reset();
     m_progress->hide();
     m_enviar->setText(kEnviar);
     m_enviar->setEnabled(true);
     m_memo->setEnabled(true);
-    m_grid->clearToOneRow();
     m_parar->setEnabled(false);
-    if (end == CampaignEnd::Completed)
+    if (end != CampaignEnd::Completed)
         return;
-    setCleaningEnabled(false);
-    abortReset();
+    clearTags();
+    m_attachment->clearExtraFiles();
+    m_memo->clear();
+    m_attachment->reset();
+    m_grid->clearToOneRow();
+    m_statusColumn.reset();
 }
 
 } // namespace tulipax

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace tulipax {
 
+class CampaignNoticeWindow;
 class Dialogs;
 class MessageMemo;
 class RecipientGrid;
@@ -53,6 +54,7 @@ public:
     void setStatus(int row, int statusColumn, const QString& status) override;
     void showRecipients(const QList<QStringList>& grid) override;
     void campaignEnded(CampaignEnd end) override;
+    CampaignNotice& notice() override;
 
     // Shows the latest campaign of this tab's kind from the journal: an interrupted or
     // stopped one with "Retomar" and "Exportar", a finished one with "Exportar" only.
@@ -71,6 +73,7 @@ public:
     QLabel* journalText() const { return m_bannerText; }
     QPushButton* retomar() const { return m_retomar; }
     QPushButton* exportar() const { return m_exportar; }
+    CampaignNoticeWindow* noticeWindow() const { return m_notice; }
 
 protected:
     ComposerTab(ComposerServices services, const QString& title, const QStringList& placeholder,
@@ -86,8 +89,6 @@ protected:
     virtual bool startRefused() { return false; }
     virtual void start(CampaignStarter& starter) = 0;
     virtual ButtonSettings buttonSettings() const { return {}; }
-    // What an abort resets beyond the common controls.
-    virtual void abortReset() {}
 
     // "Enviar", "Parar", "Pausar" and the progress line in one row.
     QWidget* buildActions();
@@ -99,6 +100,7 @@ private:
     void startClicked();
     void launch();
     void stopClicked();
+    void clearLastStatuses();
     void buildJournalBanner();
     void resumeClicked();
     void exportClicked();
@@ -116,9 +118,12 @@ private:
     QLabel* m_bannerText{};
     QPushButton* m_retomar{};
     QPushButton* m_exportar{};
+    CampaignNoticeWindow* m_notice{};
     // The campaign the banner shows, and the one the next start resumes.
     std::optional<qint64> m_offered;
     std::optional<ResumeRequest> m_resume;
+    // Where the last campaign wrote its statuses, while the list still shows them.
+    std::optional<int> m_statusColumn;
 };
 
 } // namespace tulipax

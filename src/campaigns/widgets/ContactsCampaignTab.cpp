@@ -235,8 +235,4 @@ ButtonSettings ContactsCampaignTab::buttonSettings() const {
     return m_buttons->settings();
 }
 
-void ContactsCampaignTab::abortReset() {
-    m_buttons->reset();
-}
-
 } // namespace tulipax

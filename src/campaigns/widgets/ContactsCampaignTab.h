@@ -53,7 +53,6 @@ protected:
     bool startRefused() override;
     void start(CampaignStarter& starter) override;
     ButtonSettings buttonSettings() const override;
-    void abortReset() override;
 
 private:
     QWidget* buildRecipients();

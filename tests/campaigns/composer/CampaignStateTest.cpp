@@ -98,6 +98,8 @@ TEST_F(CampaignStateTest, PararStopsOnlyARunningCampaignAndOnlyWhenConfirmed) {
     contacts->parar()->click();
     EXPECT_EQ(starter.calls, QStringList{"parar"});
     EXPECT_FALSE(contacts->parar()->isEnabled());
+    EXPECT_FALSE(contacts->progress()->isHidden()) << "the stop shows at once";
+    EXPECT_EQ(contacts->progress()->text(), "Parando após o envio atual…");
     EXPECT_EQ(shown(Kind::Confirm), QStringList(2, "Tem certeza que deseja parar o envio?"));
     EXPECT_FALSE(contacts->pausar()->isEnabled());
 }
@@ -156,47 +158,55 @@ TEST_F(CampaignStateTest, RunningShowsProgressStatusAndWorkingColumns) {
     EXPECT_EQ(grid.text(2, 14), "Núm Inválido");
 }
 
-TEST_F(CampaignStateTest, CompletionAndAbortBothEmptyTheTabButOnlyAnAbortResetsTheTools) {
-    struct Case {
-        CampaignEnd end;
-        bool toolsEnabled;
-    };
-    for (const Case& c : {Case{CampaignEnd::Completed, true}, Case{CampaignEnd::Stopped, false},
-                          Case{CampaignEnd::Aborted, false}}) {
-        const int end = static_cast<int>(c.end);
+// A completed campaign empties the tab; a stopped one (by "Parar" or by "No" to the error
+// question) keeps its message, tags, files, buttons and list, so it can be resumed or
+// corrected and started again.
+TEST_F(CampaignStateTest, CompletionEmptiesTheTabWhileAStopKeepsItsWork) {
+    for (const CampaignEnd end :
+         {CampaignEnd::Completed, CampaignEnd::Stopped, CampaignEnd::Aborted}) {
+        const int e = static_cast<int>(end);
+        const bool kept = end != CampaignEnd::Completed;
         import(*contacts, {{"Telefone"}, { "5511987654321" }});
         contacts->memo()->setPlainText(QStringLiteral("Olá"));
+        contacts->tagList()->clear();
+        contacts->attachment()->clearExtraFiles();
         addTag(QStringLiteral("#nome#"));
         platform.dialogs.answerNextFileName(home.filePath(QStringLiteral("x.pdf")));
         contacts->attachment()->chooseFile();
         contacts->attachment()->inserir()->click();
-        platform.dialogs.answerNextFileName(home.filePath(QStringLiteral("y.pdf")));
-        contacts->attachment()->chooseFile();
         buttons().typeButton(ButtonType::Url)->click();
         buttons().rotulo()->setText(QStringLiteral("Ver"));
         buttons().link()->setText(QStringLiteral("http://loja.test"));
-        buttons().preview()->setChecked(true);
         run(*contacts);
+        contacts->setStatus(1, 2, QStringLiteral("Enviado"));
 
-        contacts->campaignEnded(c.end);
-        EXPECT_EQ(contacts->grid()->rowCount(), 1) << end;
-        EXPECT_TRUE(contacts->grid()->text(0, 0).isEmpty()) << end;
-        EXPECT_TRUE(contacts->memo()->toPlainText().isEmpty()) << end;
-        EXPECT_TRUE(contacts->memo()->isEnabled()) << end;
-        EXPECT_TRUE(contacts->tags().isEmpty()) << end;
-        EXPECT_TRUE(contacts->attachment()->extraFiles().isEmpty()) << end;
-        EXPECT_FALSE(contacts->attachment()->sendBox()->isChecked()) << end;
-        EXPECT_TRUE(contacts->attachment()->fileNameField()->isHidden()) << end;
-        EXPECT_TRUE(contacts->progress()->isHidden()) << end;
-        EXPECT_EQ(contacts->enviar()->text(), "Enviar") << end;
-        EXPECT_TRUE(contacts->enviar()->isEnabled()) << end;
-        EXPECT_FALSE(contacts->parar()->isEnabled()) << end;
-        EXPECT_EQ(contacts->validarNumeros()->isEnabled(), c.toolsEnabled) << end;
-        EXPECT_EQ(buttons().settings().type == ButtonType::Url, c.toolsEnabled) << end;
-        EXPECT_EQ(buttons().rotulo()->text().isEmpty(), !c.toolsEnabled) << end;
-        EXPECT_EQ(buttons().preview()->isChecked(), c.toolsEnabled) << end;
-        EXPECT_EQ(buttons().rotulo()->isHidden(), !c.toolsEnabled) << end;
+        contacts->campaignEnded(end);
+        EXPECT_EQ(contacts->grid()->rowCount(), kept ? 2 : 1) << e;
+        EXPECT_EQ(contacts->grid()->text(1, 2), kept ? "Enviado" : "") << e;
+        EXPECT_EQ(contacts->memo()->toPlainText(), kept ? "Olá" : "") << e;
+        EXPECT_EQ(contacts->tags().size(), kept ? 1 : 0) << e;
+        EXPECT_EQ(contacts->attachment()->extraFiles().size(), kept ? 1 : 0) << e;
+        EXPECT_EQ(buttons().rotulo()->text(), "Ver") << e;
+        EXPECT_TRUE(contacts->memo()->isEnabled()) << e;
+        EXPECT_TRUE(contacts->progress()->isHidden()) << e;
+        EXPECT_EQ(contacts->enviar()->text(), "Enviar") << e;
+        EXPECT_TRUE(contacts->enviar()->isEnabled()) << e;
+        EXPECT_FALSE(contacts->parar()->isEnabled()) << e;
+        EXPECT_TRUE(contacts->validarNumeros()->isEnabled()) << e;
     }
+}
+
+// A list kept after a stop still shows the statuses of its run; a new start clears them, so
+// its own status column is the same one.
+TEST_F(CampaignStateTest, ANewStartAfterAStopClearsTheOldStatuses) {
+    run(*contacts);
+    contacts->setStatus(1, 2, QStringLiteral("Enviado"));
+    contacts->campaignEnded(CampaignEnd::Stopped);
+    contacts->enviar()->click();
+    EXPECT_EQ(starter.calls, QStringList{"contatos"});
+    EXPECT_TRUE(contacts->grid()->text(0, 2).isEmpty());
+    EXPECT_TRUE(contacts->grid()->text(1, 2).isEmpty());
+    EXPECT_EQ(contacts->campaignInput().grid[1].mid(0, 2), (QStringList{"5511987654321", "Ana"}));
 }
 
 TEST_F(CampaignStateTest, AGroupCampaignEndEmptiesTheSharedTagsButNotTheContactsTab) {
@@ -205,10 +215,9 @@ TEST_F(CampaignStateTest, AGroupCampaignEndEmptiesTheSharedTagsButNotTheContacts
     buttons().rotulo()->setText(QStringLiteral("Ver"));
     import(*groups, {{"Grupo"}, { "ABCDEF123" }});
     run(*groups);
-    groups->campaignEnded(CampaignEnd::Stopped);
+    groups->campaignEnded(CampaignEnd::Completed);
 
     EXPECT_TRUE(contacts->tags().isEmpty());
-    EXPECT_FALSE(contacts->validarNumeros()->isEnabled());
     EXPECT_EQ(groups->grid()->rowCount(), 1);
     EXPECT_EQ(contacts->grid()->rowCount(), 3);
     EXPECT_EQ(contacts->memo()->toPlainText(), "Olá #nome#");

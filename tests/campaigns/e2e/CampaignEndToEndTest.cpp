@@ -21,7 +21,7 @@ protected:
         db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false"));
         adapter = std::make_unique<VodezirMainWindowEngine>(*engine);
         launcher = std::make_unique<CampaignLauncher>(*db, *adapter, test.clock, test.random,
-                                                      test.dialogs, notice, window);
+                                                      test.dialogs, window);
     }
 
     // The launcher and the adapter hold the engine, which the base fixture releases.
@@ -44,7 +44,6 @@ protected:
     std::unique_ptr<Database> db;
     std::unique_ptr<VodezirMainWindowEngine> adapter;
     EventLog log;
-    RecordingNotice notice{log};
     QObject window;
     std::unique_ptr<CampaignLauncher> launcher;
 };
@@ -82,7 +81,7 @@ TEST_F(CampaignEndToEnd, EachRecipientGetsTheFileWithItsOwnMergedCaption) {
         EXPECT_EQ(tab.statuses.value(i + 1), QStringLiteral("Enviado"));
     }
     EXPECT_EQ(test.dialogs.texts(),
-              QStringList{QStringLiteral("Mensagens enviadas com sucesso! Erros: 0")});
+              QStringList{QStringLiteral("Campanha concluída: 3 enviados, 0 com erro")});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     disconnectCleanly();
 }

@@ -157,11 +157,10 @@ void DatabaseInstaller::createTables(const QString& file) {
     db->close();
 }
 
-// The reserved replies, then the main menu, its options and the buttons that lead to them.
+// The main menu, its options and the buttons that lead to them, then the reserved replies:
+// the editor lists them in that order, the menu first.
 void DatabaseInstaller::seedReplies(Database& db) {
     TableCreation create{db, m_settings.defaultNoticeNumber};
-    for (const SeededReply& reply : TableCreation::reservedReplies())
-        create.reply(reply);
     create.reply(mainMenu);
     for (const MenuOption& option : menuOptions) {
         create.reply(option.reply);
@@ -170,6 +169,8 @@ void DatabaseInstaller::seedReplies(Database& db) {
                    {{QStringLiteral("SIde"), mainMenu.identificacao},
                     {QStringLiteral("SRotulo"), buttonLiteral(option)}});
     }
+    for (const SeededReply& reply : TableCreation::reservedReplies())
+        create.reply(reply);
 }
 
 } // namespace tulipax

@@ -164,6 +164,7 @@ QWidget* ChatbotEditorPanel::buildButtons() {
     m_buttons->setObjectName(QStringLiteral("DBGrid3"));
     m_buttons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_buttons->setColumnWidth(0, 160);
+    m_buttons->setColumnWidth(1, 260);
     row->addWidget(m_buttons, 1);
     m_addButton = new QPushButton{QStringLiteral("Adicionar botão"), box};
     m_removeButtons = new QPushButton{QStringLiteral("Remover botões"), box};

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseIntegrity.h"
 #include "data/DatabaseMessages.h"
+#include "data/SelfRepair.h"
 #include "platform/DataRoot.h"
 #include "platform/Dialogs.h"
 
@@ -23,13 +24,26 @@ void keepDamagedCopy(const QString& file, Dialogs& dialogs) {
     dialogs.warning(DatabaseMessages::damaged(file, copy), kCaption);
 }
 
+// A file of an older installation may lack reserved replies, whose senders would then have
+// nothing to say. Adding them is no reason to stop the start: a failure is only logged.
+void addMissingReplies(Database& db) {
+    try {
+        SelfRepair::reservedReplies(db);
+    } catch (const DatabaseError& error) {
+        qWarning("Não foi possível completar as respostas reservadas do chatbot: %s",
+                 qUtf8Printable(error.message()));
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs) {
     const QString file = DataRoot::databaseFile();
     try {
         keepDamagedCopy(file, dialogs);
-        return Database::open(file);
+        std::unique_ptr<Database> db = Database::open(file);
+        addMissingReplies(*db);
+        return db;
     } catch (const DatabaseError& error) {
         qWarning("%s", qUtf8Printable(error.message()));
         dialogs.error(error.message(), kCaption);

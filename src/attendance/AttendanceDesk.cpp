@@ -51,11 +51,18 @@ void AttendanceDesk::greet(const AttendanceRequest& request) {
         engine().setFormQrCodeShowing(true);
 }
 
+QString AttendanceDesk::finishRefusal() {
+    return m_requests.closingMessage().trimmed().isEmpty() ? kClosingMessageMissing : QString{};
+}
+
 // Numbered, the rating rows go on from the closing buttons' numbers: both messages stay
 // answerable, and no number means two things.
 void AttendanceDesk::finish(const AttendanceRequest& request) {
+    const QString content = m_requests.closingMessage();
+    if (content.trimmed().isEmpty())
+        throw std::runtime_error{kClosingMessageMissing.toStdString()};
     const bool numbered = m_requests.numberedMenus();
-    const int ratingFrom = sendClosingMessage(request.numeroTelefone, numbered);
+    const int ratingFrom = sendClosingMessage(request.numeroTelefone, content, numbered);
     m_clock.waitResponsive(kRatingPauseMsecs);
     sendRatingList(request.numeroTelefone, numbered, ratingFrom);
     m_requests.close(request.codigo);
@@ -81,9 +88,9 @@ void AttendanceDesk::sendPlain(const QString& phoneNumber, const QString& conten
     engine().SendTextMessageEx(phoneNumber, content, ButtonOptions::plainText, {});
 }
 
-int AttendanceDesk::sendClosingMessage(const QString& phoneNumber, bool numbered) {
+int AttendanceDesk::sendClosingMessage(const QString& phoneNumber, const QString& content,
+                                       bool numbered) {
     const QStringList rotulos = m_requests.closingButtons();
-    const QString content = m_requests.closingMessage();
     if (rotulos.isEmpty()) {
         sendPlain(phoneNumber, content);
     } else if (numbered) {

@@ -26,6 +26,11 @@ public:
     // references must outlive the desk.
     AttendanceDesk(AttendanceRequests& requests, AttendanceEngine* engine, Clock& clock);
 
+    // Why "Finalizar" is refused while the closing message is blank: the customer would be
+    // sent a rating list out of nowhere.
+    inline static const QString kClosingMessageMissing =
+        QStringLiteral("Preencha a mensagem de finalização em Configurações › Chatbot");
+
     static QString greeting(const QString& nome);
     static QString inactivityMessage(const QString& nome);
     static QString closingOptions(const QStringList& rotulos);
@@ -35,6 +40,10 @@ public:
     void setNumberedReplies(NumberedReplies* replies) { m_numbered = replies; }
 
     void greet(const AttendanceRequest& request);
+    // kClosingMessageMissing when the request cannot be finished now, else empty.
+    QString finishRefusal();
+    // Refuses like finishRefusal (throws, nothing sent, the request stays open) should the
+    // closing message have been emptied since.
     void finish(const AttendanceRequest& request);
     void closeForInactivity(const AttendanceRequest& request);
     void closeSilently(const AttendanceRequest& request);
@@ -43,7 +52,7 @@ private:
     AttendanceEngine& engine();
     void sendPlain(const QString& phoneNumber, const QString& content);
     // Returns the number the rating list's options start at.
-    int sendClosingMessage(const QString& phoneNumber, bool numbered);
+    int sendClosingMessage(const QString& phoneNumber, const QString& content, bool numbered);
     void sendRatingList(const QString& phoneNumber, bool numbered, int firstNumber);
     void sendNumbered(const QString& phoneNumber, const NumberedText& menu, bool continues);
 

@@ -25,7 +25,7 @@ public:
 
     QList<AttendanceRequest> openRequests();
     void close(const QString& codigo);
-    // Empty when the entry is missing; the engine then refuses the empty text itself.
+    // Empty when the entry is missing; the desk then refuses to finish.
     QString closingMessage();
     // The stored button literals, in row order.
     QStringList closingButtons();

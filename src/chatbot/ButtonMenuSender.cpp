@@ -2,6 +2,7 @@
 
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/NumberedMenu.h"
 #include "chatbot/NumberedReplies.h"
@@ -18,6 +19,9 @@ void ButtonMenuSender::send(const QString& to, const QString& text, const QStrin
                             const QStringList& rotulos) {
     // A menu without a single button would end in an empty list of options.
     if (rotulos.isEmpty() || !m_store.numberedMenus()) {
+        // Interactive buttons need a text to hang on; numbered, the options are the text.
+        if (blankReply(text, {}, to))
+            return;
         m_engine.SendTextMessageEx(to, text, options, ButtonOptions::withButtonsId);
         m_replies.forget(to);
         return;

@@ -169,7 +169,8 @@ void ChatbotIntake::directMessage(const TChatClass& chat, const TMessagesClass& 
     m_store.recordReceived(chat.Id, m_clock.now());
     if (message.Type.trimmed() == voiceNoteType) {
         const FeatureSwitch refusal = m_store.feature(QStringLiteral("RecusaAudio"));
-        if (refusal.habilita)
+        if (refusal.habilita &&
+            !blankReply(refusal.mensagem, QStringLiteral("RecusaAudio"), chat.Id))
             m_engine.SendTextMessageEx(chat.Id, refusal.mensagem, ButtonOptions::plainText, {});
     }
     m_keywords.VerificaPalavraChave(message.Body, {}, chat.Id, message.Sender->Pushname);
@@ -189,7 +190,8 @@ void ChatbotIntake::rejectCall(const TIncomingiCall& call) {
         return;
     m_clock.waitResponsive(rejectAfterMsec);
     m_engine.rejectCall(call.Id);
-    m_engine.SendTextMessageEx(call.Sender, rejection.mensagem, ButtonOptions::plainText, {});
+    if (!blankReply(rejection.mensagem, QStringLiteral("RecusaLigacao"), call.Sender))
+        m_engine.SendTextMessageEx(call.Sender, rejection.mensagem, ButtonOptions::plainText, {});
     QCoreApplication::processEvents();
 }
 

@@ -82,10 +82,17 @@ void ConversationFlow::attend(TBotConversa& Conversa) {
     m_keywords.VerificaPalavraChave(resposta, {}, telefone, contato);
 }
 
-// The recipient is fixed before anything is sent: during the pause between a file and its
-// buttons another contact's turn may run and take ConversaAtual over.
 void ConversationFlow::EnviarMensagem(bool Botao, int AEtapa, const QString& ATexto,
                                       const QString& AAnexo) {
+    send(Botao, AEtapa, ATexto, AAnexo, {});
+}
+
+// The recipient is fixed before anything is sent: during the pause between a file and its
+// buttons another contact's turn may run and take ConversaAtual over.
+// The conversation takes the step even when a blank text is not sent: Resposta is emptied
+// all the same, so the final turn after an exit does not read the exit word again.
+void ConversationFlow::send(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo,
+                            const QString& reply) {
     if (!m_conversaAtual)
         return;
     m_conversaAtual->setEtapa(AEtapa);
@@ -96,7 +103,7 @@ void ConversationFlow::EnviarMensagem(bool Botao, int AEtapa, const QString& ATe
     if (!withFile) {
         if (Botao)
             m_menus.send(to, ATexto, m_consultaBotao, m_rotulos);
-        else
+        else if (!blankReply(ATexto, reply, to))
             m_engine.SendTextMessageEx(to, ATexto, ButtonOptions::plainText, {});
         return;
     }
@@ -120,7 +127,7 @@ void ConversationFlow::EnviarMenu_Principal() {
     m_varBotoes = ButtonOptions::join(m_rotulos);
     m_consultaBotao = ButtonOptions::options(m_varBotoes, ButtonOptions::Style::Plain);
     m_conversaAtual->setSituacao(S::saEmAtendimento);
-    EnviarMensagem(!m_rotulos.isEmpty(), 1, root.Mensagem, root.CaminhoArquivo);
+    send(!m_rotulos.isEmpty(), 1, root.Mensagem, root.CaminhoArquivo, QStringLiteral("0"));
 }
 
 void ConversationFlow::EnviarAvisoInativo() {
@@ -129,7 +136,7 @@ void ConversationFlow::EnviarAvisoInativo() {
     const QString identificacao = m_store.hasOpenRequest(m_conversaAtual->ID())
                                       ? QStringLiteral("INATIVACHATBOTAT")
                                       : QStringLiteral("INATIVACHATBOT");
-    EnviarMensagem(false, 1, m_store.replyText(identificacao), {});
+    send(false, 1, m_store.replyText(identificacao), {}, identificacao);
 }
 
 void ConversationFlow::EnviarAvisoFinalizada() {
@@ -140,11 +147,11 @@ void ConversationFlow::EnviarAvisoFinalizada() {
 void ConversationFlow::EnviarAvisoArquivoInvalido() {
     const FeatureSwitch refusal = m_store.feature(QStringLiteral("RecusaAudio"));
     if (refusal.habilita)
-        EnviarMensagem(false, 1, refusal.mensagem, {});
+        send(false, 1, refusal.mensagem, {}, QStringLiteral("RecusaAudio"));
 }
 
 void ConversationFlow::EnviaListaSaida() {
-    EnviarMensagem(false, 1, m_store.exitText(), {});
+    send(false, 1, m_store.exitText(), {}, QStringLiteral("SAIR"));
     if (m_conversaAtual)
         m_conversaAtual->setSituacao(S::saFinalizada);
 }

@@ -27,6 +27,7 @@ public:
     // other conversations go on.
     void GestorInteracao(TBotConversa& Conversa);
 
+    // A text that is blank after trimming goes nowhere without a file to carry it (logged).
     void EnviarMensagem(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo);
     void EnviarMenu_Principal();
     void EnviarAvisoInativo();
@@ -45,6 +46,9 @@ public:
 private:
     void turn(TBotConversa& Conversa);
     void attend(TBotConversa& Conversa);
+    // EnviarMensagem; `reply` names the entry the text comes from for the log of a blank one.
+    void send(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo,
+              const QString& reply);
 
     ChatbotEngine& m_engine;
     ChatbotStore& m_store;

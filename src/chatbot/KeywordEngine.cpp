@@ -3,6 +3,7 @@
 #include "chatbot/ButtonMenuSender.h"
 #include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "engine/protocol/FilePayload.h"
 #include "platform/Clock.h"
@@ -48,15 +49,16 @@ bool KeywordEngine::VerificaPalavraChave(const QString& pMensagem, const QString
 bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
     bool matched = false;
     bool rootFileSent = false;
+    const QString wanted = startWordKey(pMensagem);
     for (const QString& word : m_store.startWords()) {
-        if (word.trimmed() != pMensagem.trimmed())
+        if (startWordKey(word) != wanted)
             continue;
         const ReplyEntry root = m_store.rootEntry();
         m_mensagem = root.Mensagem;
         if (root.SolicitaAtendimento)
             requestAttendance(to, AlertText::Long);
         if (!root.EnviaArquivo)
-            m_engine.SendTextMessageEx(to.telefone, m_mensagem, ButtonOptions::plainText, {});
+            sendPlain(root, to);
         else if (!std::exchange(rootFileSent, true))
             sendFile(root, to);
         matched = true;
@@ -65,9 +67,9 @@ bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
 }
 
 bool KeywordEngine::stage2(const QString& pMensagem, const Contact& to) {
-    const QString wanted = pMensagem.toUpper();
+    const QString wanted = identifierKey(pMensagem);
     const auto sameWord = [&wanted](const QString& identificacao) {
-        return identificacao.toUpper() == wanted;
+        return identifierKey(identificacao) == wanted;
     };
     bool matched = false;
     for (const ReplyEntry& entry : m_store.replies(sameWord)) {
@@ -94,12 +96,20 @@ void KeywordEngine::answer(const ReplyEntry& entry, const Contact& to) {
 void KeywordEngine::sendText(const ReplyEntry& entry, const Contact& to) {
     const QStringList rotulos = m_store.buttons(entry.Identificacao);
     if (rotulos.isEmpty()) {
-        m_engine.SendTextMessageEx(to.telefone, m_mensagem, ButtonOptions::plainText, {});
+        sendPlain(entry, to);
         return;
     }
     m_varBotoes = ButtonOptions::join(rotulos);
     m_consultaBotao = ButtonOptions::options(m_varBotoes, ButtonOptions::styleFor(m_tipoAparelho));
     m_menus.send(to.telefone, m_mensagem, m_consultaBotao, rotulos);
+}
+
+// An entry left without a text sends nothing; a grade or an exit it stands for is still
+// recorded by the caller.
+void KeywordEngine::sendPlain(const ReplyEntry& entry, const Contact& to) {
+    if (blankReply(m_mensagem, entry.Identificacao, to.telefone))
+        return;
+    m_engine.SendTextMessageEx(to.telefone, m_mensagem, ButtonOptions::plainText, {});
 }
 
 // A file entry never carries buttons: the text travels as the file's caption.

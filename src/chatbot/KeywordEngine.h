@@ -28,6 +28,13 @@ public:
     bool VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
                               const QString& pTelefone, const QString& pContato);
 
+    // The two stages' comparisons, for whoever must know what a text would be answered by:
+    // a start word and a text match when their start-word keys are equal (both trimmed, case
+    // kept), an identifier and a text when their identifier keys are (upper case, blanks
+    // kept).
+    static QString startWordKey(const QString& text) { return text.trimmed(); }
+    static QString identifierKey(const QString& text) { return text.toUpper(); }
+
     // "Android" or "iPhone", from the setting Telefone.
     void setTipoAparelho(const QString& value) { m_tipoAparelho = value; }
     QString TipoAparelho() const { return m_tipoAparelho; }
@@ -50,6 +57,7 @@ private:
     bool stage2(const QString& pMensagem, const Contact& to);
     void answer(const ReplyEntry& entry, const Contact& to);
     void sendText(const ReplyEntry& entry, const Contact& to);
+    void sendPlain(const ReplyEntry& entry, const Contact& to);
     void sendFile(const ReplyEntry& entry, const Contact& to);
     void sendVoiceNote(const ReplyEntry& entry, const Contact& to);
     void recordChoice(const ReplyEntry& entry, const Contact& to);

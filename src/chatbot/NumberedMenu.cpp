@@ -29,10 +29,10 @@ QString rowLabel(const ListRow& row) {
     return row.title + QStringLiteral(" (") + row.description + QLatin1Char(')');
 }
 
-// A message left empty (a closing text never written) does not open on blank lines.
+// A message left blank (a text never written) does not open on blank lines.
 QString withOptions(const QString& message, const QStringList& lines) {
     const QString options = lines.join(QLatin1Char('\n'));
-    return message.isEmpty() ? options : message + kBlankLine + options;
+    return message.trimmed().isEmpty() ? options : message + kBlankLine + options;
 }
 
 // Reads the members of a one-level object literal as the script would: names bare or quoted,

@@ -14,11 +14,53 @@ namespace {
 
 const char* const folders[] = {"BDLOCAL", "VOdezirAnexos", "LogVodezir"};
 
-const char* const startWords[] = {"oi", "olá", "ola", "bom dia", "boa tarde", "boa noite", "menu"};
+// Stage one compares a start word exactly, case included, and phones capitalise the first
+// letter: each greeting comes as typed and as the keyboard writes it.
+const char* const startWords[] = {"oi",        "Oi",        "olá",     "Olá",       "ola",
+                                  "Ola",       "bom dia",   "Bom dia", "boa tarde", "Boa tarde",
+                                  "boa noite", "Boa noite", "menu",    "Menu"};
 
-const char* const mainMenu = "Olá! Seja bem-vindo(a) ao nosso atendimento.\n"
-                             "Responda com o número da opção desejada ou digite SAIR para não "
-                             "receber mais mensagens.";
+// The main menu's options. Pressing a button (or typing its number when menus go as numbered
+// text) sends its label back, and the reply whose identifier equals that label, regardless
+// of case, answers it: so each option's identifier is its label. The greeting names them as
+// words too, because a greeting answered by a start word goes out without buttons.
+struct MenuOption {
+    const char* buttonId; // the editor's rule: id1 to id9 and the menu's identifier, "0"
+    SeededReply reply;
+};
+
+const SeededReply mainMenu{
+    QStringLiteral("0"),
+    QStringLiteral("Olá! Seja bem-vindo(a) ao nosso atendimento. 😊\n"
+                   "Como podemos ajudar? Escolha uma opção ou responda HORÁRIO, PEDIDOS ou "
+                   "ATENDENTE.\n"
+                   "Para não receber mais mensagens, responda SAIR.")};
+
+const MenuOption menuOptions[] = {
+    {"id10",
+     {QStringLiteral("Horário"), QStringLiteral("Nosso horário de funcionamento:\n"
+                                                "Segunda a sexta, das 8h às 18h.\n"
+                                                "Sábado, das 8h às 12h.\n"
+                                                "Domingos e feriados, fechado.")}},
+    {"id20",
+     {QStringLiteral("Pedidos"),
+      QStringLiteral("Para fazer seu pedido, mande aqui o que você precisa e a quantidade: a "
+                     "gente confirma o valor e o prazo de entrega. Se preferir, venha até a "
+                     "nossa loja: [endereço da loja].\n"
+                     "Para falar com uma pessoa, responda ATENDENTE.")}},
+    {"id30",
+     {QStringLiteral("Atendente"),
+      QStringLiteral("Certo! Já chamamos alguém da nossa equipe. Um atendente vai falar com "
+                     "você em instantes."),
+      true}},
+};
+
+// A stored button as the editor writes one: "{id: " + quoted id + ", text:  " + quoted
+// label + "}". The seeded labels hold no quotation mark.
+QString buttonLiteral(const MenuOption& option) {
+    return QStringLiteral("{id: \"") + QLatin1String(option.buttonId) +
+           QStringLiteral("\", text:  \"") + option.reply.identificacao + QStringLiteral("\"}");
+}
 
 } // namespace
 
@@ -111,12 +153,24 @@ void DatabaseInstaller::createTables(const QString& file) {
         db->execute(QStringLiteral("insert into tab_chatbotmsg (MsgsInicio) values (:SMsg)"),
                     {{QStringLiteral("SMsg"), QString::fromUtf8(word)}});
     }
-    db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem, EnviaArquivo, "
-                               "CaminhoArquivo, SolicitaAtendimento, AudioGravado, TempoAudio) "
-                               "values (:SId, :SMsg, false, '', false, false, '0')"),
-                {{QStringLiteral("SId"), QStringLiteral("0")},
-                 {QStringLiteral("SMsg"), QString::fromUtf8(mainMenu)}});
+    seedReplies(*db);
     db->close();
+}
+
+// The main menu, its options and the buttons that lead to them, then the reserved replies:
+// the editor lists them in that order, the menu first.
+void DatabaseInstaller::seedReplies(Database& db) {
+    TableCreation create{db, m_settings.defaultNoticeNumber};
+    create.reply(mainMenu);
+    for (const MenuOption& option : menuOptions) {
+        create.reply(option.reply);
+        db.execute(QStringLiteral("insert into tab_auxbotoes (identificabotao, Rotulo) values "
+                                  "(:SIde, :SRotulo) "),
+                   {{QStringLiteral("SIde"), mainMenu.identificacao},
+                    {QStringLiteral("SRotulo"), buttonLiteral(option)}});
+    }
+    for (const SeededReply& reply : TableCreation::reservedReplies())
+        create.reply(reply);
 }
 
 } // namespace tulipax

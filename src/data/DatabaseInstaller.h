@@ -4,9 +4,13 @@
 
 namespace tulipax {
 
+class Database;
+
 // Lays out a new data root: its folders, the notification sound and a database file with
-// every table of the catalogue, their starting rows and a starting chatbot, so a new
-// installation starts without a single repair box. Never touches an existing database file.
+// every table of the catalogue, their starting rows and a starting chatbot (every reserved
+// reply with a text, and a main menu whose buttons lead to replies), so a new installation
+// starts without a single repair box and answers its first customer. Never touches an
+// existing database file.
 class DatabaseInstaller final {
 public:
     enum class Result { Installed, AlreadyExists, Failed };
@@ -30,6 +34,7 @@ public:
 private:
     bool makeFolders();
     void createTables(const QString& file);
+    void seedReplies(Database& db);
     void placeSound();
     Result createDatabase(const QString& file);
 

@@ -107,4 +107,21 @@ void SelfRepair::seedRecusaAudio() {
     m_create.recurso(QStringLiteral("RecusaAudio"));
 }
 
+// Looked up as the senders read them, so a row they would not find counts as missing.
+QStringList SelfRepair::reservedReplies(Database& db) {
+    TableCreation create{db, {}};
+    QStringList added;
+    for (const SeededReply& reply : TableCreation::reservedReplies()) {
+        if (!db.select(QStringLiteral("select * from tab_chatbot where Identificacao = :SId"),
+                       {{QStringLiteral("SId"), reply.identificacao}})
+                 .isEmpty())
+            continue;
+        create.reply(reply);
+        qInfo("Resposta reservada %s ausente no banco de dados; criada com o texto inicial.",
+              qUtf8Printable(reply.identificacao));
+        added << reply.identificacao;
+    }
+    return added;
+}
+
 } // namespace tulipax

@@ -4,6 +4,7 @@
 #include "data/TableCreation.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tulipax {
 
@@ -24,6 +25,11 @@ public:
     Outcome habilitasaida();
     Outcome avaliacaoChatbot();
     Outcome habilitarecursos();
+
+    // Adds each reserved reply (TableCreation::reservedReplies) that an older file lacks,
+    // with its starting text, and returns their identifiers. A row that is there keeps the
+    // user's text, however empty. Quiet: a log line for each row added, no box.
+    static QStringList reservedReplies(Database& db);
 
 private:
     bool probeFails(const QString& probe, const SqlParams& params = {});

@@ -77,5 +77,41 @@ TEST(StartupDatabase, DamagedDatabaseIsCopiedAsideBeforeAnythingWritesToIt) {
     }
 }
 
+// A file of an older installation lacking reserved replies: the start writes the missing
+// ones, keeps the user's own text, and shows nothing.
+TEST(StartupDatabase, AMissingReservedReplyIsAddedAtStartWithoutABox) {
+    QTemporaryDir home;
+    qputenv("TULIPAX_HOME", home.path().toUtf8());
+    ASSERT_EQ(DatabaseInstaller{home.path()}.install(), DatabaseInstaller::Result::Installed);
+    {
+        const auto older = Database::open(DataRoot::databaseFile());
+        older->execute(QStringLiteral("delete from tab_chatbot where Identificacao in "
+                                      "('FINALIZAAT', 'RUIM')"));
+        older->execute(QStringLiteral("update tab_chatbot set Mensagem = 'Até mais' where "
+                                      "Identificacao = 'SAIR'"));
+        older->close();
+    }
+    ScriptedDialogs dialogs;
+    const auto db = openStartupDatabase(dialogs);
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    const auto texts = [&db](const char* id) {
+        const ResultSet rows = db->select(
+            QStringLiteral("select Mensagem from tab_chatbot where Identificacao = :SId"),
+            {{QStringLiteral("SId"), QString::fromUtf8(id)}});
+        QStringList found;
+        for (int row = 0; row < rows.count(); ++row)
+            found << rows.text(row, QStringLiteral("Mensagem"));
+        return found;
+    };
+    EXPECT_EQ(texts("SAIR"), QStringList{QStringLiteral("Até mais")});
+    for (const char* added : {"FINALIZAAT", "RUIM"}) {
+        const QStringList found = texts(added);
+        ASSERT_EQ(found.size(), 1) << added;
+        EXPECT_FALSE(found[0].trimmed().isEmpty()) << added;
+    }
+    qunsetenv("TULIPAX_HOME");
+}
+
 } // namespace
 } // namespace tulipax::testing

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace tulipax::testing {
@@ -162,9 +163,44 @@ TEST_F(TForm10Test, FinishSendsClosingMessageThenRatingListAndClosesTheRequest) 
     }
 }
 
+// Without a closing message the customer would get a rating list out of nowhere: "Finalizar"
+// says where to write one, before its question, and nothing is sent or closed.
+TEST_F(TForm10Test, FinishIsRefusedWhileTheClosingMessageIsBlank) {
+    const QString refusal =
+        QStringLiteral("Preencha a mensagem de finalização em Configurações › Chatbot");
+    const struct {
+        const char* name;
+        std::optional<QString> mensagem;
+        QStringList rotulos;
+    } cases[] = {
+        {"no entry", std::nullopt, {}},
+        {"empty", QString{""}, {}},
+        {"blanks, with a button",
+         QStringLiteral(" \n "),
+         {QStringLiteral(R"({id: "NovoFIN", text:  "Novo"})")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        platform.dialogs.clear();
+        if (c.mensagem)
+            closingEntry(*c.mensagem, c.rotulos);
+        request(QStringLiteral("Ana"), ana);
+        open();
+        click(QStringLiteral("Finalizar"));
+        EXPECT_EQ(platform.dialogs.texts(ScriptedDialogs::Kind::Error), QStringList{refusal});
+        EXPECT_TRUE(platform.dialogs.texts(ScriptedDialogs::Kind::Confirm).isEmpty());
+        EXPECT_TRUE(engine.calls.isEmpty());
+        EXPECT_EQ(openNumbers(), QStringList{ana});
+        EXPECT_EQ(form->requestCount(), 1);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // The pause keeps the window responsive: the attendant may pick another row or press
 // "Finalizar" again meanwhile, and still only the request being finished is closed, once.
 TEST_F(TForm10Test, FinishClosesTheRequestItStartedWithDespiteActivityDuringThePause) {
+    closingEntry(QStringLiteral("Obrigado!"), {});
     request(QStringLiteral("Ana"), ana);
     request(QStringLiteral("Bia"), bia);
     open();
@@ -213,6 +249,7 @@ TEST_F(TForm10Test, ClosingsAskFirstAndOnlyFinishAndInactivitySend) {
         {"Encerrar", [this] { click(QStringLiteral("Encerrar")); }, endQuestion},
         {"Delete key", [this] { pressDelete(); }, finishQuestion},
     };
+    closingEntry(QStringLiteral("Obrigado!"), {});
     request(QStringLiteral("Ana"), ana);
     open();
     for (const auto& closing : closings) {
@@ -285,6 +322,7 @@ TEST_F(TForm10Test, ActionsOnAnEmptyListAreIgnored) {
 // send is refused at the boundary rather than closing a request the customer never heard
 // about; a silent close still works.
 TEST_F(TForm10Test, WithoutAnEngineSendingClosingsAreRefused) {
+    closingEntry(QStringLiteral("Obrigado!"), {});
     request(QStringLiteral("Ana"), ana);
     open(false);
     for (const QString& caption : {QStringLiteral("Finalizar"), QStringLiteral("Inatividade")}) {

@@ -203,6 +203,36 @@ TEST_F(ConversationFlowTest, TheExitWordListsTheContactAndEndsTheConversation) {
     EXPECT_EQ(doNotSend(ana), 1);
 }
 
+// Blank texts are not sent; the exit still lists the contact and ends the conversation
+// once, and an inactive conversation still goes.
+TEST_F(ConversationFlowTest, BlankNoticesAreNotSentAndTheConversationStillEnds) {
+    for (const char* notice : {"SAIR", "INATIVACHATBOT", "INATIVACHATBOTAT"})
+        sql(QStringLiteral("update tab_chatbot set Mensagem = '  ' where Identificacao = :SId"),
+            {{QStringLiteral("SId"), QString::fromUtf8(notice)}});
+    addEntry({QStringLiteral("INATIVACHATBOTAT"), QString{}});
+    sql(QStringLiteral("insert into tab_solicitacaoAtendimentoChat (Nome, Data, NumeroTelefone, "
+                       "StatusAtendimento) values ('Bia', '04/03/2026 09:00', :STel, false)"),
+        {{QStringLiteral("STel"), bia}});
+    start();
+    write(ana, QStringLiteral("oi"));
+    engine.clear();
+    write(ana, QStringLiteral("sair"));
+    settle();
+    EXPECT_EQ(engine.sends(), QStringList{});
+    EXPECT_EQ(doNotSend(ana), 1);
+    EXPECT_EQ(conversa(ana), nullptr);
+
+    for (const QString& id : {ana, bia}) {
+        SCOPED_TRACE(id.toStdString());
+        write(id, QStringLiteral("oi"));
+        engine.clear();
+        platform.clock.advance(600000);
+        settle();
+        EXPECT_EQ(engine.sends(), QStringList{});
+        EXPECT_EQ(conversa(id), nullptr);
+    }
+}
+
 TEST_F(ConversationFlowTest, SendersKeepTheConversationsLastExchange) {
     start();
     write(ana, QStringLiteral("oi"));

@@ -172,6 +172,67 @@ TEST_F(KeywordEngineTest, AGradeIsRecordedThroughItsEntryOnly) {
     EXPECT_EQ(grades.text(1, QStringLiteral("Nota")), QStringLiteral("REGULAR"));
 }
 
+// A blank reply is never handed to the engine, which would refuse it with an error box:
+// nothing goes out, and what the entry stands for (a grade, an exit) is still recorded.
+TEST_F(KeywordEngineTest, ABlankReplySendsNothingAndItsRecordIsStillWritten) {
+    struct Case {
+        const char* name;
+        QString id;
+        QString message;
+        bool buttons;
+        QString style;
+        QStringList sends;
+        QString recorded;
+    };
+    const QString interactive = QStringLiteral("Interativos");
+    const QList<Case> cases{
+        {"exit",
+         QStringLiteral("SAIR"),
+         QStringLiteral("sair"),
+         false,
+         interactive,
+         {},
+         QStringLiteral("select * from tab_numeronaoenvio")},
+        {"grade",
+         QStringLiteral("ÓTIMO"),
+         QStringLiteral("Ótimo"),
+         false,
+         interactive,
+         {},
+         QStringLiteral("select * from tab_avaliacaoChatbot where Nota = 'ÓTIMO'")},
+        {"interactive buttons need a text",
+         QStringLiteral("MENU"),
+         QStringLiteral("menu"),
+         true,
+         interactive,
+         {},
+         {}},
+        {"numbered buttons are a text of their own",
+         QStringLiteral("MENU"),
+         QStringLiteral("menu"),
+         true,
+         QStringLiteral("Texto numerado"),
+         {text(ana, QStringLiteral("1 - Vendas"))},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from tab_chatbot"));
+        sql(QStringLiteral("delete from tab_auxbotoes"));
+        addEntry({c.id, QStringLiteral(" \n ")});
+        if (c.buttons)
+            addButton(c.id, QStringLiteral("Vendas"));
+        setConfig(QStringLiteral("Botoes"), c.style);
+        engine.clear();
+        start();
+        EXPECT_TRUE(check(c.message));
+        EXPECT_EQ(engine.sends(), c.sends);
+        if (!c.recorded.isEmpty()) {
+            EXPECT_EQ(rows(c.recorded), 1);
+        }
+    }
+}
+
 TEST_F(KeywordEngineTest, AVoiceNoteEntryAnnouncesTheRecordingAndSendsItsContent) {
     const QByteArray content(100, '\x7f');
     addEntry({QStringLiteral("AUDIO"), QStringLiteral("ignorado"),

@@ -28,13 +28,16 @@ TEST(DatabaseInstaller, LaysOutADataRootWithTheInstalledTables) {
         ASSERT_EQ(row.count(), 1) << single;
         EXPECT_FALSE(row.flag(0, "Ligado"));
     }
-    for (const char* empty : {"tab_auxbotoes", "tab_numeronaoenvio", "tab_msgrecebidaschatbot",
-                              "tab_solicitacaoAtendimentoChat"})
+    for (const char* empty :
+         {"tab_numeronaoenvio", "tab_msgrecebidaschatbot", "tab_solicitacaoAtendimentoChat"})
         EXPECT_TRUE(db->select(QStringLiteral("select * from ") + QLatin1String(empty)).isEmpty());
-    EXPECT_EQ(db->select(QStringLiteral("select MsgsInicio from tab_chatbotmsg where MsgsInicio = "
-                                        "'BOM DIA'"))
-                  .count(),
-              1);
+    // Start words compare case included: a greeting is there as typed and as capitalised.
+    const ResultSet words = db->select(QStringLiteral("select MsgsInicio from tab_chatbotmsg"));
+    QStringList startWords;
+    for (int row = 0; row < words.count(); ++row)
+        startWords << words.text(row, "MsgsInicio");
+    for (const char* word : {"oi", "Oi", "bom dia", "Bom dia"})
+        EXPECT_TRUE(startWords.contains(QString::fromUtf8(word))) << word;
     const ResultSet menu = db->select(QStringLiteral("select * from tab_chatbot where "
                                                      "Identificacao = :NNum "),
                                       {{"NNum", "0"}});
@@ -163,6 +166,52 @@ TEST(DatabaseInstaller, DeploymentShipsItsOwnSound) {
     EXPECT_LT(sound.size(), 30 * 1024);
     const bool frameSync = uchar(sound[0]) == 0xff && (uchar(sound[1]) & 0xe0) == 0xe0;
     EXPECT_TRUE(frameSync || sound.startsWith("ID3"));
+}
+
+// Every reply the program sends by name is there once, with something to say; the main
+// menu's buttons (at most three, as the editor allows) each lead to an entry of their own.
+TEST(DatabaseInstaller, EveryReservedReplyHasATextAndEveryMenuButtonAnEntry) {
+    QTemporaryDir dir;
+    DatabaseInstaller installer(dir.path(), {noticeNumber, {}});
+    ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
+        << installer.report().toStdString();
+    const auto db = Database::open(installer.databaseFile());
+    for (const char* reserved : {"SAIR", "IDENTIFICAMSG", "INATIVACHATBOT", "INATIVACHATBOTAT",
+                                 "FINALIZAAT", "ÓTIMO", "REGULAR", "RUIM"}) {
+        const ResultSet rows = db->select(
+            QStringLiteral("select Mensagem, EnviaArquivo, SolicitaAtendimento from tab_chatbot "
+                           "where Identificacao = :SId"),
+            {{"SId", QString::fromUtf8(reserved)}});
+        ASSERT_EQ(rows.count(), 1) << reserved;
+        EXPECT_FALSE(rows.text(0, "Mensagem").trimmed().isEmpty()) << reserved;
+        EXPECT_FALSE(rows.flag(0, "EnviaArquivo") || rows.flag(0, "SolicitaAtendimento"))
+            << reserved;
+    }
+    // The closing message's rating choices come with the finish, not as buttons of its own.
+    EXPECT_TRUE(db->select(QStringLiteral("select * from tab_auxbotoes where IdentificaBotao "
+                                          "<> '0'"))
+                    .isEmpty());
+
+    const ResultSet buttons =
+        db->select(QStringLiteral("select Rotulo from tab_auxbotoes where IdentificaBotao = '0'"));
+    ASSERT_GE(buttons.count(), 2);
+    ASSERT_LE(buttons.count(), 3);
+    int attendants = 0;
+    for (int row = 0; row < buttons.count(); ++row) {
+        const QString rotulo = buttons.text(row, "Rotulo");
+        const QString prefix =
+            QStringLiteral("{id: \"id%1").arg(row + 1) + QStringLiteral("0\", text:  \"");
+        ASSERT_TRUE(rotulo.startsWith(prefix) && rotulo.endsWith(QStringLiteral("\"}")))
+            << rotulo.toStdString();
+        const QString label = rotulo.mid(prefix.size()).chopped(2);
+        const ResultSet entry =
+            db->select(QStringLiteral("select * from tab_chatbot where Identificacao = :SId"),
+                       {{"SId", label}});
+        ASSERT_EQ(entry.count(), 1) << label.toStdString();
+        EXPECT_FALSE(entry.text(0, "Mensagem").trimmed().isEmpty()) << label.toStdString();
+        attendants += entry.flag(0, "SolicitaAtendimento") ? 1 : 0;
+    }
+    EXPECT_EQ(attendants, 1) << "one option asks for a person";
 }
 
 } // namespace

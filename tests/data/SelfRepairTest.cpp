@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include "data/SelfRepair.h"
+#include "data/TableCatalogue.h"
 #include "platform/testing/ScriptedDialogs.h"
 
 namespace tulipax::testing {
@@ -89,6 +90,46 @@ TEST_F(SelfRepairTest, ProbeFailingOnAnExistingTableLetsTheCreateErrorThrough) {
     EXPECT_TRUE(dialogs.shown().isEmpty()); // announced only after a successful creation
     EXPECT_THROW(repair->habilitasaida(), DatabaseError);
     EXPECT_EQ(dialogs.texts(Kind::Message).size(), 1);
+}
+
+// A file of an older installation with a reply table of its own: what the user wrote stays
+// as it is, even an emptied text; only the rows that are not there are added, with a text,
+// and nothing is announced. The next start finds nothing to add.
+TEST_F(SelfRepairTest, MissingReservedRepliesAreAddedQuietlyAndTheUsersOnesKept) {
+    for (const TableDefinition& table : TableCatalogue::installedTables())
+        db->execute(table.createStatement());
+    const QList<std::pair<QString, QString>> own{
+        {QStringLiteral("SAIR"), QStringLiteral("Até logo")},
+        {QStringLiteral("FINALIZAAT"), QString{""}},
+        {QStringLiteral("X"), QStringLiteral("outra")}};
+    for (const auto& [id, text] : own)
+        db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
+                                   "(:SId, :SMsg)"),
+                    {{QStringLiteral("SId"), id}, {QStringLiteral("SMsg"), text}});
+
+    EXPECT_EQ(SelfRepair::reservedReplies(*db),
+              (QStringList{"IDENTIFICAMSG", "INATIVACHATBOT", "INATIVACHATBOTAT", "ÓTIMO",
+                           "REGULAR", "RUIM"}));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    const auto texts = [this](const QString& id) {
+        const ResultSet rows = db->select(
+            QStringLiteral("select Mensagem from tab_chatbot where Identificacao = :SId"),
+            {{QStringLiteral("SId"), id}});
+        QStringList found;
+        for (int row = 0; row < rows.count(); ++row)
+            found << rows.text(row, QStringLiteral("Mensagem"));
+        return found;
+    };
+    EXPECT_EQ(texts(QStringLiteral("SAIR")), QStringList{QStringLiteral("Até logo")});
+    EXPECT_EQ(texts(QStringLiteral("FINALIZAAT")), QStringList{QString{}});
+    for (const char* added : {"IDENTIFICAMSG", "INATIVACHATBOTAT", "RUIM"}) {
+        const QStringList found = texts(QString::fromUtf8(added));
+        ASSERT_EQ(found.size(), 1) << added;
+        EXPECT_FALSE(found[0].trimmed().isEmpty()) << added;
+    }
+
+    EXPECT_EQ(SelfRepair::reservedReplies(*db), QStringList{});
+    EXPECT_EQ(db->select(QStringLiteral("select * from tab_chatbot")).count(), 9);
 }
 
 } // namespace

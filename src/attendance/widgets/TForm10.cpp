@@ -32,14 +32,15 @@ const QString kEndQuestion = QStringLiteral("Tem certeza que deseja encerrar ess
 } // namespace
 
 // One thing the attendant does to the current request: the question asked first (none for
-// a greeting), what the failure message names, the desk's step, and whether the request
-// leaves the list.
+// a greeting), what the failure message names, the desk's step, whether the request leaves
+// the list, and the desk's reason to refuse it, checked before the question.
 struct TForm10::Action {
     QString caption;
     QString question;
     QString what;
     void (AttendanceDesk::*step)(const AttendanceRequest&);
     bool closes;
+    QString (AttendanceDesk::*refusal)() = nullptr;
 };
 
 const QList<TForm10::Action>& TForm10::actions() {
@@ -50,7 +51,7 @@ const QList<TForm10::Action>& TForm10::actions() {
          &AttendanceDesk::greet,
          false},
         {QStringLiteral("Finalizar"), kFinishQuestion, QStringLiteral("finalizar o atendimento"),
-         &AttendanceDesk::finish, true},
+         &AttendanceDesk::finish, true, &AttendanceDesk::finishRefusal},
         {QStringLiteral("Inatividade"), kFinishQuestion,
          QStringLiteral("finalizar o atendimento por inatividade"),
          &AttendanceDesk::closeForInactivity, true},
@@ -179,6 +180,8 @@ void TForm10::perform(const Action& action) {
     if (m_busy || m_grid->currentRow() < 0)
         return;
     const AttendanceRequest request = currentRequest();
+    if (refused(action))
+        return;
     if (!action.question.isEmpty() && !m_dialogs.confirm(action.question))
         return;
     m_busy = true;
@@ -192,6 +195,21 @@ void TForm10::perform(const Action& action) {
         if (action.closes)
             reopenOpenRequests();
     });
+}
+
+// Before the question: there is no point confirming what cannot be done. The refusal is
+// one error box that says what to fill in, not a failure of the action.
+bool TForm10::refused(const Action& action) {
+    if (!action.refusal)
+        return false;
+    QString refusal;
+    if (!m_run(action.what, [&] { refusal = (m_desk.*action.refusal)(); }))
+        return true;
+    if (refusal.isEmpty())
+        return false;
+    qInfo("Atendimento: %s", qUtf8Printable(refusal));
+    m_dialogs.error(refusal);
+    return true;
 }
 
 AttendanceRequest TForm10::currentRequest() const {

@@ -51,6 +51,7 @@ private:
     void setupGrid();
     void fillGrid(const QList<AttendanceRequest>& requests);
     void perform(const Action& action);
+    bool refused(const Action& action);
     AttendanceRequest currentRequest() const;
     void setActionsEnabled(bool enabled);
 

@@ -4,6 +4,7 @@
 #include "chatbot/editor/EntryDialog.h"
 #include "platform/Dialogs.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -18,6 +19,11 @@ namespace tulipax {
 namespace {
 
 const QString kConfirmDelete = QStringLiteral("Tem certeza que deseja deletar esse registro?");
+const QString kNoReply = QStringLiteral("sem resposta");
+const QString kNoReplyTip = QStringLiteral("Nenhuma resposta cadastrada para este botão");
+// The stored literal behind a label, which a delete names the row by.
+constexpr int kStoredRotulo = Qt::UserRole;
+
 const QString kConfirmReset =
     QStringLiteral("Atenção! Esta é uma ação irreversível. Tem certeza que deseja apagar todas "
                    "as mensagens e botões do seu Chatbot? ");
@@ -152,10 +158,13 @@ QWidget* ChatbotEditorPanel::buildButtons() {
     auto* box = new QWidget{this};
     auto* row = new QHBoxLayout{box};
     row->setContentsMargins(0, 0, 0, 0);
-    m_buttons = grid({QStringLiteral("Identificação"), QStringLiteral("Rótulo")}, box);
+    m_buttons = grid(
+        {QStringLiteral("Identificação"), QStringLiteral("Rótulo"), QStringLiteral("Resposta")},
+        box);
     m_buttons->setObjectName(QStringLiteral("DBGrid3"));
     m_buttons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_buttons->setColumnWidth(0, 160);
+    m_buttons->setColumnWidth(1, 260);
     row->addWidget(m_buttons, 1);
     m_addButton = new QPushButton{QStringLiteral("Adicionar botão"), box};
     m_removeButtons = new QPushButton{QStringLiteral("Remover botões"), box};
@@ -205,13 +214,30 @@ void ChatbotEditorPanel::fillEntries() {
                                     kEntryColumns[column].kind));
 }
 
+// The label, as the customer sees the button; a button whose press nothing answers is
+// marked, so a menu that leads nowhere shows before a customer finds it.
 void ChatbotEditorPanel::fillButtons(const std::optional<QString>& identificacao) {
-    const QList<EditorButton> rows = m_store.buttons(identificacao);
+    const QList<ShownButton> rows = m_store.shownButtons(identificacao);
+    m_buttonsOf = identificacao;
     m_buttons->setRowCount(0);
     m_buttons->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
-        m_buttons->setItem(row, 0, new QTableWidgetItem{rows[row].IdentificaBotao});
-        m_buttons->setItem(row, 1, new QTableWidgetItem{rows[row].Rotulo});
+        const ShownButton& button = rows[row];
+        auto* rotulo = new QTableWidgetItem{button.label};
+        rotulo->setData(kStoredRotulo, button.stored.Rotulo);
+        m_buttons->setItem(row, 0, new QTableWidgetItem{button.stored.IdentificaBotao});
+        m_buttons->setItem(row, 1, rotulo);
+        m_buttons->setItem(row, 2, new QTableWidgetItem{button.answered ? QString{} : kNoReply});
+        if (!button.answered)
+            markUnanswered(row);
+    }
+}
+
+void ChatbotEditorPanel::markUnanswered(int row) {
+    for (int column = 0; column < m_buttons->columnCount(); ++column) {
+        QTableWidgetItem* item = m_buttons->item(row, column);
+        item->setBackground(QColor{0xFF, 0xE0, 0xE0});
+        item->setToolTip(kNoReplyTip);
     }
 }
 
@@ -244,6 +270,13 @@ void ChatbotEditorPanel::entryEdited(QTableWidgetItem* item) {
     if (!m_run(QStringLiteral("alterar a mensagem"),
                [this, codigo, field, value] { m_store.setEntryField(codigo, field, value); }))
         m_run(QStringLiteral("reabrir as mensagens do Chatbot"), [this] { fillEntries(); });
+    else if (item->column() == 0)
+        refreshButtonMarks();
+}
+
+// A renamed entry or start word may answer a button, or leave one unanswered.
+void ChatbotEditorPanel::refreshButtonMarks() {
+    m_run(QStringLiteral("reabrir os botões"), [this] { fillButtons(m_buttonsOf); });
 }
 
 void ChatbotEditorPanel::wordEdited(QTableWidgetItem* item) {
@@ -254,6 +287,8 @@ void ChatbotEditorPanel::wordEdited(QTableWidgetItem* item) {
     if (!m_run(QStringLiteral("alterar a palavra de início"),
                [this, codigo, word] { m_store.setStartWord(codigo, word); }))
         m_run(QStringLiteral("reabrir as palavras de início"), [this] { fillWords(); });
+    else
+        refreshButtonMarks();
 }
 
 void ChatbotEditorPanel::entryClicked(int row) {
@@ -287,7 +322,8 @@ void ChatbotEditorPanel::deleteEntry() {
 
 void ChatbotEditorPanel::deleteButton() {
     const int row = m_buttons->currentRow();
-    const EditorButton button{m_buttons->item(row, 0)->text(), m_buttons->item(row, 1)->text()};
+    const EditorButton button{m_buttons->item(row, 0)->text(),
+                              m_buttons->item(row, 1)->data(kStoredRotulo).toString()};
     act(QStringLiteral("excluir o botão"), [this, button] { m_store.deleteButton(button); });
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QPushButton;
@@ -18,8 +19,9 @@ class Clock;
 class Dialogs;
 
 // The body of the chatbot editor page: the reply entries (edited in place), the buttons
-// of the entry last clicked, and the start words, with the buttons that open the editor's
-// dialogs. Each change is written at once and the grids are read back from the tables.
+// of the entry last clicked (by label, marked when no reply answers them), and the start
+// words, with the buttons that open the editor's dialogs. Each change is written at once and
+// the grids are read back from the tables.
 class ChatbotEditorPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,8 @@ private:
     void fillEntries();
     void fillButtons(const std::optional<QString>& identificacao = std::nullopt);
     void fillWords();
+    void markUnanswered(int row);
+    void refreshButtonMarks();
 
     void entryEdited(QTableWidgetItem* item);
     void wordEdited(QTableWidgetItem* item);
@@ -86,6 +90,8 @@ private:
     QPushButton* m_removeButtons{};
     QPushButton* m_addWord{};
     bool m_filling{};
+    // The entry whose buttons the grid shows; none: every button.
+    std::optional<QString> m_buttonsOf;
 };
 
 } // namespace tulipax

@@ -1,6 +1,10 @@
 #include "chatbot/editor/ChatbotEditorStore.h"
 
+#include "chatbot/KeywordEngine.h"
+#include "chatbot/NumberedMenu.h"
 #include "data/Database.h"
+
+#include <QSet>
 
 namespace tulipax {
 
@@ -115,6 +119,27 @@ QList<EditorButton> ChatbotEditorStore::buttons(const std::optional<QString>& id
     for (int row = 0; row < rows.count(); ++row)
         result.append({rows.text(row, QStringLiteral("IdentificaBotao")),
                        rows.text(row, QStringLiteral("Rotulo"))});
+    return result;
+}
+
+// Keyed the way the keyword engine compares, so the mark says exactly what a press gets.
+QList<ShownButton> ChatbotEditorStore::shownButtons(const std::optional<QString>& identificacao) {
+    QSet<QString> entryKeys;
+    for (const QString& entry : identifiers())
+        entryKeys.insert(KeywordEngine::identifierKey(entry));
+    QSet<QString> wordKeys;
+    for (const StartWord& word : startWords())
+        wordKeys.insert(KeywordEngine::startWordKey(word.MsgsInicio));
+    QList<ShownButton> result;
+    for (const EditorButton& button : buttons(identificacao)) {
+        const std::optional<MenuButton> parsed = parseButton(button.Rotulo);
+        // A row that cannot be read goes out as written (parseButtons).
+        const QString label = parsed ? parsed->text : button.Rotulo.trimmed();
+        const bool replies = !parsed || parsed->kind == MenuButton::Kind::Reply;
+        const bool answered = !replies || entryKeys.contains(KeywordEngine::identifierKey(label)) ||
+                              wordKeys.contains(KeywordEngine::startWordKey(label));
+        result.append({button, label, answered});
+    }
     return result;
 }
 

@@ -25,6 +25,15 @@ struct EditorButton {
     QString Rotulo;
 };
 
+// A stored button as the user thinks of it: its label, and whether the chatbot answers the
+// text a press sends back (the label), by an entry or a start word. A link or a call button
+// sends nothing back, so it always counts as answered.
+struct ShownButton {
+    EditorButton stored;
+    QString label;
+    bool answered{};
+};
+
 // A start word of tab_chatbotmsg.
 struct StartWord {
     qint64 Codigo{};
@@ -54,6 +63,8 @@ public:
 
     // All buttons, or only those of one entry when `identificacao` is given.
     QList<EditorButton> buttons(const std::optional<QString>& identificacao = std::nullopt);
+    // The same, with their labels and whether a press is answered.
+    QList<ShownButton> shownButtons(const std::optional<QString>& identificacao = std::nullopt);
     int buttonCount(const QString& identificacao);
     void addButton(const QString& identificacao, const QString& rotulo);
     void deleteButton(const EditorButton& button);

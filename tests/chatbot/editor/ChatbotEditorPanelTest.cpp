@@ -157,8 +157,64 @@ TEST_F(ChatbotEditorPanelTest, DialogsOpenFromThePageAndTheGridsShowTheirWork) {
     EXPECT_EQ(panel->DBGrid1()->item(rowOf(QStringLiteral("SUPORTE")), 1)->text(),
               QStringLiteral("Falar com alguém"));
     panel->adicionarBotao()->click();
-    EXPECT_TRUE(gridColumn(panel->DBGrid3(), 1)
-                    .contains(QStringLiteral(R"({id: "SUP", text:  "Humano"})")));
+    EXPECT_TRUE(gridColumn(panel->DBGrid3(), 1).contains(QStringLiteral("Humano")));
+    EXPECT_TRUE(rotulos().contains(QStringLiteral(R"({id: "SUP", text:  "Humano"})")));
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+// A press sends the label back, answered as the keyword engine would: by an entry in any
+// case or by a start word as written. A link sends nothing back. Renaming an entry updates
+// the marks, and a button is still deleted by what is stored.
+TEST_F(ChatbotEditorPanelTest, TheButtonsShowTheirLabelsAndOnesThatLeadNowhereAreMarked) {
+    sql(QStringLiteral("delete from tab_auxbotoes"));
+    const struct {
+        QString rotulo;
+        QString label;
+        bool answered;
+    } cases[] = {
+        {QStringLiteral(R"({id: "id10", text:  "Vendas"})"), QStringLiteral("Vendas"), true},
+        {QStringLiteral(R"({id: "id20", text:  "Suporte"})"), QStringLiteral("Suporte"), false},
+        {QStringLiteral(R"({id: "id30", text:  "oi"})"), QStringLiteral("oi"), true},
+        {QStringLiteral(R"({id: "id40", text:  "Oi"})"), QStringLiteral("Oi"), false},
+        {QStringLiteral(R"({id: "id50", text:  " vendas"})"), QStringLiteral(" vendas"), false},
+        {QStringLiteral(R"({url: "https://loja.example", text:  "Site"})"), QStringLiteral("Site"),
+         true},
+        {QStringLiteral("ótimo"), QStringLiteral("ótimo"), true},
+    };
+    for (const auto& c : cases)
+        store->addButton(QStringLiteral("0"), c.rotulo);
+    panel->reload();
+    QTableWidget* grid = panel->DBGrid3();
+    ASSERT_EQ(grid->rowCount(), static_cast<int>(std::size(cases)));
+    EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Resposta"));
+    const auto markedRows = [grid] {
+        QList<int> marked;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const bool mark = grid->item(row, 2)->text() == QStringLiteral("sem resposta");
+            EXPECT_EQ(grid->item(row, 1)->toolTip().isEmpty(), !mark) << row;
+            if (mark)
+                marked << row;
+        }
+        return marked;
+    };
+    QList<int> expected;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        SCOPED_TRACE(cases[row].rotulo.toStdString());
+        EXPECT_EQ(grid->item(row, 1)->text(), cases[row].label);
+        if (!cases[row].answered)
+            expected << row;
+    }
+    EXPECT_EQ(markedRows(), expected);
+    EXPECT_EQ(grid->item(1, 1)->toolTip(),
+              QStringLiteral("Nenhuma resposta cadastrada para este botão"));
+
+    panel->DBGrid1()->item(rowOf(QStringLiteral("SAIR")), 0)->setText(QStringLiteral("SUPORTE"));
+    EXPECT_EQ(markedRows(), (QList<int>{3, 4}));
+
+    platform.dialogs.answerNextConfirm(true);
+    pressDelete(grid, 3);
+    EXPECT_FALSE(rotulos().contains(cases[3].rotulo));
+    EXPECT_EQ(rotulos().size(), static_cast<int>(std::size(cases)) - 1);
     EXPECT_TRUE(failures.isEmpty());
 }
 

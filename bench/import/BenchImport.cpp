@@ -115,11 +115,11 @@ Parts manySheets(Parts parts, int sheets) {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     std::string sheetList, rels;
     for (int i = 0; i < sheets; ++i) {
-        const std::string id = "c" + std::to_string(i);
-        sheetList += "<sheet name=\"G" + std::to_string(i) + "\" sheetId=\"" +
-                     std::to_string(i + 2) + "\" id=\"" + id + "\"/>";
-        rels += "<Relationship Id=\"" + id + "\" Type=\"" + rel + "/chartsheet\" Target=\"g" +
-                std::to_string(i) + ".xml\"/>";
+        const std::string number = std::to_string(i);
+        sheetList.append("<sheet name=\"G").append(number).append("\" id=\"c").append(number);
+        sheetList.append("\"/>");
+        rels.append("<Relationship Id=\"c").append(number).append("\" Type=\"").append(rel);
+        rels.append("/chartsheet\" Target=\"g").append(number).append(".xml\"/>");
     }
     std::string& workbook = parts["xl/workbook.xml"];
     workbook.insert(workbook.find("<sheets>") + 8, sheetList);

@@ -92,6 +92,42 @@ Parts xlsx(const std::string& sheetData, const std::string& sharedStrings) {
     };
 }
 
+// Number formats and cell styles by the hundred thousand: every style names a date format
+// of its own, the way a tool that adds a style per cell writes them.
+Parts manyStyles(Parts parts, int formats, int styles) {
+    std::string numFmts, cellXfs;
+    for (int i = 0; i < formats; ++i)
+        numFmts +=
+            "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"dd/mm/yyyy\"/>";
+    for (int i = 0; i < styles; ++i)
+        cellXfs += "<xf numFmtId=\"" + std::to_string(164 + formats - 1 - i % formats) + "\"/>";
+    parts["xl/styles.xml"] = "<styleSheet><numFmts>" + numFmts + "</numFmts><cellXfs>" + cellXfs +
+                             "</cellXfs></styleSheet>";
+    std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+    rels.insert(rels.rfind("</Relationships>"),
+                "<Relationship Id=\"r3\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>");
+    return parts;
+}
+
+// Sheets by the ten thousand before the one worksheet, each with a relationship of its own.
+Parts manySheets(Parts parts, int sheets) {
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string sheetList, rels;
+    for (int i = 0; i < sheets; ++i) {
+        const std::string number = std::to_string(i);
+        sheetList.append("<sheet name=\"G").append(number).append("\" id=\"c").append(number);
+        sheetList.append("\"/>");
+        rels.append("<Relationship Id=\"c").append(number).append("\" Type=\"").append(rel);
+        rels.append("/chartsheet\" Target=\"g").append(number).append(".xml\"/>");
+    }
+    std::string& workbook = parts["xl/workbook.xml"];
+    workbook.insert(workbook.find("<sheets>") + 8, sheetList);
+    std::string& workbookRels = parts["xl/_rels/workbook.xml.rels"];
+    workbookRels.insert(workbookRels.find("<Relationships>") + 15, rels);
+    return parts;
+}
+
 Parts ods(const std::string& rows) {
     return {
         {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
@@ -106,6 +142,7 @@ Parts ods(const std::string& rows) {
 // Each builds its parts only when its file is missing: they are large before compression.
 int hostile(const std::string& folder) {
     constexpr size_t kHuge = 900u * 1024 * 1024;
+    constexpr size_t kEscapes = 15u * 1024 * 1024 / 7;
     const std::string firstString = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
     const std::string row = "<table:table-row>" +
                             repeated("<table:table-cell office:value-type=\"float\" "
@@ -130,6 +167,23 @@ int hostile(const std::string& folder) {
         // The largest grid still allowed: one value at the bottom of a list.
         {"far-cell.xlsx",
          [] { return xlsx("<row r=\"450000\"><c r=\"A450000\"><v>1</v></c></row>", ""); }},
+        // One text of fifteen megabytes of escapes, each standing for one character.
+        {"escapes.xlsx",
+         [&] {
+             return xlsx(firstString, "<si><t>" + repeated("_x0041_", kEscapes) + "</t></si>");
+         }},
+        {"escapes.ods",
+         [&] {
+             return ods("<table:table-row><table:table-cell><text:p>" +
+                        repeated("_x0041_", kEscapes) +
+                        "</text:p></table:table-cell></table:table-row>");
+         }},
+        {"styles.xlsx",
+         [] {
+             return manyStyles(xlsx("<row r=\"1\"><c r=\"A1\" s=\"7\"><v>45322</v></c></row>", ""),
+                               200'000, 400'000);
+         }},
+        {"sheets.xlsx", [&] { return manySheets(xlsx(firstString, "<si><t>a</t></si>"), 20'000); }},
     };
     for (const auto& file : files) {
         const std::string path = folder + "/" + file.name;

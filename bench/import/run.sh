@@ -19,7 +19,8 @@ if [ ! -d "$scratch/peer/node_modules/xlsx" ]; then
 fi
 
 "$build/bench/import/bench_import" hostile "$scratch"
-for name in tiny-strings.xlsx huge-cell.xlsx million-rows.ods repeated-rows.ods far-cell.xlsx; do
+for name in tiny-strings.xlsx huge-cell.xlsx million-rows.ods repeated-rows.ods far-cell.xlsx \
+            escapes.xlsx escapes.ods styles.xlsx sheets.xlsx; do
   size=$(( $(stat -c %s "$scratch/$name") / 1024 ))
   line=$("$build/bench/import/bench_import" read "$scratch/$name")
   echo "hostile $name (${size} KB): $line"

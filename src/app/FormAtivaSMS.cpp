@@ -67,9 +67,15 @@ void TFormAtivaSMS::searchPorts() {
             "Nenhuma porta serial foi encontrada. Ligue o modem ou digite o caminho da porta."));
 }
 
+// While a campaign holds the modem, reopening its port would fail the campaign's next row:
+// the activation is refused and the modem stays as it is.
 void TFormAtivaSMS::ativarClicked() {
     if (m_modem->busy())
         return;
+    if (const QString refused = m_modem->activationRefusal(); !refused.isEmpty()) {
+        showFailure(refused);
+        return;
+    }
     m_modem->setPorta(m_ports->currentText().trimmed());
     m_modem->setBaud(GsmModem::kBaud);
     m_ativar->setEnabled(false);
@@ -77,15 +83,19 @@ void TFormAtivaSMS::ativarClicked() {
     m_modem->Ativar(this, [this](const ModemOutcome& outcome) { activationEnded(outcome); });
 }
 
+void TFormAtivaSMS::showFailure(const QString& reason) {
+    const auto fail = [&reason] { throw ModemError{reason}; };
+    if (m_run)
+        m_run(QStringLiteral("ativar o modem"), fail);
+    else
+        m_dialogs.error(reason);
+}
+
 void TFormAtivaSMS::activationEnded(const ModemOutcome& outcome) {
     m_ativar->setEnabled(true);
     if (!outcome.ok()) {
         m_status->setText(QStringLiteral("O modem não foi ativado."));
-        const auto fail = [&outcome] { throw ModemError{outcome.error}; };
-        if (m_run)
-            m_run(QStringLiteral("ativar o modem"), fail);
-        else
-            m_dialogs.error(outcome.error);
+        showFailure(outcome.error);
         return;
     }
     m_status->setText(QStringLiteral("Modem ativo na porta %1.").arg(m_modem->Porta()));

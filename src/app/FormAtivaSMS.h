@@ -17,7 +17,7 @@ class Dialogs;
 
 // The modem window ("Ativando Modem"): the user picks the serial port and activates the
 // modem. It owns the modem driver that every SMS of the program goes through, which stays
-// active until the program ends or another port is activated.
+// active until the program ends or another port is activated; not while a campaign runs.
 class TFormAtivaSMS final : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +46,7 @@ private:
     void searchPorts();
     void ativarClicked();
     void activationEnded(const ModemOutcome& outcome);
+    void showFailure(const QString& reason);
 
     Dialogs& m_dialogs;
     ActionRunner m_run;

@@ -1,11 +1,14 @@
 #include "app/FrameSMS.h"
 
+#include "app/SpreadsheetImportProgress.h"
 #include "app/SpreadsheetTableWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
 #include "sms/ModemOutcome.h"
 #include "sms/SmsCampaign.h"
 #include "sms/SmsText.h"
+#include "spreadsheet/SpreadsheetError.h"
+#include "spreadsheet/SpreadsheetImportTask.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 
 #include <QHBoxLayout>
@@ -33,6 +36,19 @@ constexpr int kMinColumnWidth = 60;
 constexpr int kMaxColumnWidth = 360;
 const QColor kSentColour{0xd8, 0xf0, 0xd8};
 const QColor kFailedColour{0xf6, 0xd0, 0xd0};
+const QColor kSkippedColour{0xee, 0xee, 0xee};
+
+// Leaves the cursor where it was, as far as the shorter text allows.
+void removeAccents(QPlainTextEdit& edit) {
+    const QString plain = SmsText::withoutAccents(edit.toPlainText());
+    if (plain == edit.toPlainText())
+        return;
+    QTextCursor cursor = edit.textCursor();
+    const int position = cursor.position();
+    edit.setPlainText(plain);
+    cursor.setPosition(std::min(position, static_cast<int>(plain.size())));
+    edit.setTextCursor(cursor);
+}
 
 // An SMS is one line: Enter is refused and pasted line breaks become spaces. Leaving the
 // box takes the accents out, since not every phone shows them.
@@ -54,14 +70,7 @@ protected:
         insertPlainText(source->text().replace(lineBreaks, QStringLiteral(" ")));
     }
     void focusOutEvent(QFocusEvent* event) override {
-        const QString plain = SmsText::withoutAccents(toPlainText());
-        if (plain != toPlainText()) {
-            QTextCursor cursor = textCursor();
-            const int position = cursor.position();
-            setPlainText(plain);
-            cursor.setPosition(std::min(position, static_cast<int>(plain.size())));
-            setTextCursor(cursor);
-        }
+        removeAccents(*this);
         QPlainTextEdit::focusOutEvent(event);
     }
 
@@ -96,6 +105,7 @@ TFrame9::TFrame9(SmsSender& modem, const PlatformServices& platform, ActionRunne
     , m_dialogs{*platform.dialogs}
     , m_run{std::move(run)}
     , m_campaign{new SmsCampaign{modem, *platform.clock, *platform.random, this}}
+    , m_listReader{new SpreadsheetImportTask{{}, this}}
     , m_numbers{1, kInitialColumns} {
     auto* columns = new QHBoxLayout;
     body()->addLayout(columns, 1);
@@ -106,6 +116,8 @@ TFrame9::TFrame9(SmsSender& modem, const PlatformServices& platform, ActionRunne
     m_numberGrid->setWordWrap(false);
     columns->addWidget(m_numberGrid, 3);
     body()->addWidget(buildButtonRow());
+    m_importProgress = new SpreadsheetImportProgress{*m_listReader, this};
+    body()->addWidget(m_importProgress);
     connectControls();
     showNumbers();
     setSending(false);
@@ -124,6 +136,12 @@ QWidget* TFrame9::buildMessageColumn() {
     layout->addWidget(m_message);
     m_counter = new QLabel{SmsText::counterText({}), column};
     layout->addWidget(m_counter);
+    m_uncarried = new QLabel{column};
+    m_uncarried->setObjectName(QStringLiteral("caracteresNaoEnviados"));
+    m_uncarried->setWordWrap(true);
+    m_uncarried->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_uncarried->hide();
+    layout->addWidget(m_uncarried);
     layout->addSpacing(8);
     layout->addWidget(new QLabel{QStringLiteral("Nome da tag"), column});
     auto* tagRow = new QHBoxLayout;
@@ -167,8 +185,7 @@ QWidget* TFrame9::buildButtonRow() {
 }
 
 void TFrame9::connectControls() {
-    connect(m_message, &QPlainTextEdit::textChanged, this,
-            [this] { m_counter->setText(SmsText::counterText(m_message->toPlainText())); });
+    connect(m_message, &QPlainTextEdit::textChanged, this, &TFrame9::messageChanged);
     const auto action = [this](const QString& what, void (TFrame9::*step)()) {
         return [this, what, step] { m_run(what, [this, step] { (this->*step)(); }); };
     };
@@ -184,7 +201,27 @@ void TFrame9::connectControls() {
             action(QStringLiteral("limpar a página de SMS"), &TFrame9::clearAll));
     connect(m_campaign, &SmsCampaign::rowStarted, this, &TFrame9::rowStarted);
     connect(m_campaign, &SmsCampaign::rowFinished, this, &TFrame9::rowFinished);
+    connect(m_campaign, &SmsCampaign::rowSkipped, this, &TFrame9::rowSkipped);
     connect(m_campaign, &SmsCampaign::finished, this, &TFrame9::campaignFinished);
+    connect(m_listReader, &SpreadsheetImportTask::finished, this, &TFrame9::listRead);
+    connect(m_listReader, &SpreadsheetImportTask::failed, this, &TFrame9::listFailed);
+    connect(m_listReader, &SpreadsheetImportTask::ended, this, &TFrame9::updateActions);
+}
+
+void TFrame9::messageChanged() {
+    const QString message = m_message->toPlainText();
+    m_counter->setText(SmsText::counterText(message));
+    const QString notice = SmsText::uncarriedNotice(message);
+    m_uncarried->setText(notice);
+    m_uncarried->setVisible(!notice.isEmpty());
+}
+
+void TFrame9::showAsOpened() {
+    if (sending())
+        return;
+    m_counter->setText(SmsText::counterText(m_message->toPlainText()));
+    for (QLabel* label : m_status)
+        label->setVisible(false);
 }
 
 void TFrame9::setPacingClock(Clock& clock) {
@@ -200,6 +237,10 @@ QStringList TFrame9::tags() const {
 
 bool TFrame9::sending() const {
     return m_campaign->running();
+}
+
+bool TFrame9::importing() const {
+    return m_listReader->running();
 }
 
 void TFrame9::refuseLineBreak() {
@@ -231,22 +272,37 @@ void TFrame9::removeCurrentTag() {
     m_tagGrid->removeRow(current >= 0 && current < count ? current : count - 1);
 }
 
+// The list is read off the window's thread; the grid keeps its rows until the whole file
+// was read, and keeps them for good when the reading fails or is cancelled.
 void TFrame9::importList() {
-    const QString path = m_dialogs.openFileName(
-        QStringLiteral("Importar Lista"),
-        QStringLiteral("Planilhas (*.xlsx *.xlsm *.ods *.xls);;Todos os arquivos (*)"));
-    if (path.isEmpty())
+    const QString path =
+        m_dialogs.openFileName(QStringLiteral("Importar Lista"), SpreadsheetImporter::fileFilter());
+    if (path.isEmpty() || !m_listReader->start(path))
         return;
-    SpreadsheetImporter{}.importInto(path, m_numbers);
+    updateActions();
+}
+
+void TFrame9::listRead() {
+    SpreadsheetGrid read = m_listReader->takeGrid();
+    m_numbers.swap(read);
     showNumbers();
 }
 
+void TFrame9::listFailed(const QString& message) {
+    m_run(QStringLiteral("importar a lista de números"),
+          [&message] { throw SpreadsheetError{message}; });
+}
+
 void TFrame9::sendAll() {
+    // As leaving the box would: a send started from the keyboard leaves it no chance.
+    removeAccents(*m_message);
     const QString message = m_message->toPlainText();
     if (message.trimmed().isEmpty()) {
         m_dialogs.error(QStringLiteral("Digite a mensagem"));
         return;
     }
+    if (refuseUncarried())
+        return;
     // A list without a single number (none imported, or emptied by the last campaign) has
     // nothing to send and nothing to report as sent.
     if (!hasNumbers()) {
@@ -258,6 +314,16 @@ void TFrame9::sendAll() {
     SmsText::composeMessages(message, tags(), m_numbers);
     showNumbers();
     m_campaign->start(SmsCampaign::itemsOf(m_numbers));
+}
+
+// Characters the modem cannot carry would arrive as "?": the user removes or replaces them.
+bool TFrame9::refuseUncarried() {
+    const QString notice = SmsText::uncarriedNotice(m_message->toPlainText());
+    if (notice.isEmpty())
+        return false;
+    m_dialogs.error(notice);
+    m_message->setFocus();
+    return true;
 }
 
 bool TFrame9::hasNumbers() const {
@@ -274,16 +340,25 @@ void TFrame9::rowStarted(int row, int /*index*/, int total) {
 }
 
 void TFrame9::rowFinished(int row, const ModemOutcome& outcome) {
-    markRow(row, outcome);
-    if (!outcome.ok())
-        m_dialogs.error(QStringLiteral("Ao enviar a mensagem de SMS número %1 foi detectado um "
-                                       "erro e a mensagem não será enviada. Continue")
-                            .arg(row));
+    if (outcome.ok()) {
+        markRow(row, kSentColour, QStringLiteral("Enviada"));
+        return;
+    }
+    markRow(row, kFailedColour, outcome.error);
+    m_dialogs.error(QStringLiteral("Ao enviar a mensagem de SMS número %1 foi detectado um erro e "
+                                   "a mensagem não será enviada. Continue\n\nMotivo: %2")
+                        .arg(row)
+                        .arg(outcome.error));
 }
 
-void TFrame9::markRow(int row, const ModemOutcome& outcome) {
-    const QColor colour = outcome.ok() ? kSentColour : kFailedColour;
-    const QString tip = outcome.ok() ? QStringLiteral("Enviada") : outcome.error;
+// The number's cell is empty: it shows the status instead.
+void TFrame9::rowSkipped(int row) {
+    const QString status = QStringLiteral("Sem número");
+    markRow(row, kSkippedColour, status);
+    m_numberGrid->item(row - 1, SmsText::kNumberColumn)->setText(status);
+}
+
+void TFrame9::markRow(int row, const QColor& colour, const QString& tip) {
     for (int column = 0; column < m_numberGrid->columnCount(); ++column) {
         QTableWidgetItem* item = m_numberGrid->item(row - 1, column);
         if (!item) {
@@ -295,14 +370,12 @@ void TFrame9::markRow(int row, const ModemOutcome& outcome) {
     }
 }
 
-void TFrame9::campaignFinished(int sent, int failed) {
-    if (failed == 0)
-        m_dialogs.information(QStringLiteral("Mensagens enviadas com sucesso!"));
+void TFrame9::campaignFinished(int sent, int failed, int skipped) {
+    const SmsText::CampaignSummary summary = SmsText::campaignSummary(sent, failed, skipped);
+    if (summary.allSent)
+        m_dialogs.information(summary.text);
     else
-        m_dialogs.warning(QStringLiteral("Envio concluído: %1 de %2 mensagens enviadas. As "
-                                         "mensagens com erro não foram enviadas.")
-                              .arg(sent)
-                              .arg(sent + failed));
+        m_dialogs.warning(summary.text);
     removeCurrentTag();
     setSending(false);
     m_message->clear();
@@ -320,12 +393,21 @@ void TFrame9::setSending(bool sending) {
     for (QWidget* control : std::initializer_list<QWidget*>{m_message, m_tagName, m_addTag,
                                                             m_removeTag, m_import, m_send, m_clear})
         control->setEnabled(!sending);
+    if (!sending)
+        updateActions();
     for (QLabel* label : m_status)
         label->setVisible(sending);
     if (sending) {
         m_status[1]->clear();
         m_status[3]->clear();
     }
+}
+
+// While a list is read, the grid it will replace is neither sent nor emptied.
+void TFrame9::updateActions() {
+    const bool idle = !sending() && !importing();
+    for (QPushButton* button : {m_import, m_send, m_clear})
+        button->setEnabled(idle);
 }
 
 // The row count stays, so the header and the list's size remain for the next campaign.

@@ -20,13 +20,16 @@ class Clock;
 class Dialogs;
 class SmsCampaign;
 class SmsSender;
+class SpreadsheetImportProgress;
+class SpreadsheetImportTask;
 struct ModemOutcome;
 struct PlatformServices;
 
 // The SMS campaign page ("Envio SMS"): the message with its character counter (Label2),
 // the personalisation tags, the list of numbers imported from a spreadsheet (its first row
 // is the header and is never sent) and the campaign with its progress line (Label3 to
-// Label6). The modem window owns the modem; the page only hands it the messages.
+// Label6). The modem window owns the modem; the page only hands it the messages. A list is
+// read off the window's thread, with its own progress line and "Cancelar".
 class TFrame9 final : public PageFrame {
     Q_OBJECT
 public:
@@ -36,6 +39,8 @@ public:
     ~TFrame9() override;
 
     QLabel* Label2() const { return m_counter; }
+    // Under the counter: the characters of the message the modem cannot carry.
+    QLabel* uncarriedLine() const { return m_uncarried; }
     // Label3 to Label6, in order: "Enviando", n, "de", total.
     const std::array<QLabel*, 4>& statusLabels() const { return m_status; }
     QPlainTextEdit* Memo1() const { return m_message; }
@@ -47,6 +52,12 @@ public:
     QPushButton* importarLista() const { return m_import; }
     QPushButton* enviar() const { return m_send; }
     QPushButton* limpar() const { return m_clear; }
+    SpreadsheetImportTask& listReader() const { return *m_listReader; }
+    SpreadsheetImportProgress* importProgress() const { return m_importProgress; }
+
+    // The page as the menu or a newly activated modem opens it: idle, the counter follows
+    // the message and no progress shows; a campaign under way keeps showing its own.
+    void showAsOpened();
 
     // The clock the campaign's pauses run on; the window's own unless a test setting runs
     // campaigns faster.
@@ -56,6 +67,7 @@ public:
     // The number list: row 0 is the header, column 0 the number, column 7 the message.
     const SpreadsheetGrid& numbers() const { return m_numbers; }
     bool sending() const;
+    bool importing() const;
 
 private:
     QWidget* buildMessageColumn();
@@ -65,26 +77,34 @@ private:
     void addTag();
     void removeCurrentTag();
     void importList();
+    void listRead();
+    void listFailed(const QString& message);
     void sendAll();
+    bool refuseUncarried();
     void clearAll();
     void refuseLineBreak();
 
     void rowStarted(int row, int index, int total);
     void rowFinished(int row, const ModemOutcome& outcome);
-    void campaignFinished(int sent, int failed);
+    void rowSkipped(int row);
+    void campaignFinished(int sent, int failed, int skipped);
     bool hasNumbers() const;
     void setSending(bool sending);
+    void updateActions();
+    void messageChanged();
     void emptyDataRows();
     void showNumbers();
-    void markRow(int row, const ModemOutcome& outcome);
+    void markRow(int row, const QColor& colour, const QString& status);
 
     Dialogs& m_dialogs;
     ActionRunner m_run;
     SmsCampaign* m_campaign{};
+    SpreadsheetImportTask* m_listReader{};
     SpreadsheetGrid m_numbers;
 
     QPlainTextEdit* m_message{};
     QLabel* m_counter{};
+    QLabel* m_uncarried{};
     QLineEdit* m_tagName{};
     QPushButton* m_addTag{};
     QPushButton* m_removeTag{};
@@ -94,6 +114,7 @@ private:
     QPushButton* m_send{};
     QPushButton* m_clear{};
     std::array<QLabel*, 4> m_status{};
+    SpreadsheetImportProgress* m_importProgress{};
 };
 
 } // namespace tulipax

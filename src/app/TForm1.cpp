@@ -595,13 +595,12 @@ void TForm1::abrirSMS() {
     showSmsPage();
 }
 
-// The SMS page as it is opened and after a modem is activated: counter reset, no progress.
+// The SMS page as it is opened and after a modem is activated; a campaign under way keeps
+// its progress.
 void TForm1::showSmsPage() {
     showPage(m_sms);
     mark(QStringLiteral("SMS"));
-    m_sms->Label2()->setText(QStringLiteral("Caracteres restantes 144"));
-    for (QLabel* status : m_sms->statusLabels())
-        status->setVisible(false);
+    m_sms->showAsOpened();
 }
 
 void TForm1::abrirSolicitacoes() {

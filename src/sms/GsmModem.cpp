@@ -1,6 +1,7 @@
 #include "sms/GsmModem.h"
 
 #include "platform/Clock.h"
+#include "sms/SmsText.h"
 
 #include <algorithm>
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 constexpr char kEscape = '\x1B';
-
-// A character that would end or break the command line the number travels in.
-bool breaksCommandLine(QChar c) {
-    return c == u'"' || c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
 
 } // namespace
 
@@ -32,11 +28,19 @@ GsmModem::~GsmModem() {
                  qUtf8Printable(m_porta));
 }
 
+QString GsmModem::activationRefusal() const {
+    if (m_heldForCampaign)
+        return QStringLiteral("Uma campanha de SMS está em andamento neste modem. Espere o fim "
+                              "do envio para ativar o modem de novo.");
+    if (busy())
+        return QStringLiteral("O modem ainda está ocupado com o comando anterior.");
+    return {};
+}
+
 void GsmModem::Ativar(QObject* context, Done done) {
-    if (busy()) {
-        report(context, done,
-               ModemOutcome::failure(
-                   QStringLiteral("O modem ainda está ocupado com o comando anterior.")));
+    if (const QString refused = activationRefusal(); !refused.isEmpty()) {
+        qWarning("Modem: ativação recusada: %s", qUtf8Printable(refused));
+        report(context, done, ModemOutcome::failure(refused));
         return;
     }
     m_ativo = false;
@@ -91,14 +95,14 @@ QString GsmModem::refusal(const QString& numero, const QString& mensagem) const 
         return QStringLiteral("A mensagem tem %1 caracteres e uma mensagem SMS tem no máximo %2.")
             .arg(mensagem.size())
             .arg(kMaxMessageLength);
-    if (numero.isEmpty())
-        return QStringLiteral("O número de destino está vazio.");
-    if (std::any_of(numero.begin(), numero.end(), breaksCommandLine))
-        return QStringLiteral("O número \"%1\" contém caracteres que o modem não aceita.")
-            .arg(numero);
-    // Ctrl-Z would end the message early and Esc would cancel it.
-    if (mensagem.contains(QChar{kCtrlZ}) || mensagem.contains(QChar{kEscape}))
-        return QStringLiteral("A mensagem contém um caractere de controle que o modem não aceita.");
+    // Anything but digits could end the command line the number travels in.
+    if (const QString refused = SmsText::numberRefusal(numero); !refused.isEmpty())
+        return refused;
+    // Outside the modem's alphabet a character would turn into "?" without a word; Ctrl-Z
+    // would end the message early and Esc would cancel it.
+    if (const QStringList uncarried = SmsText::uncarriedCharacters(mensagem); !uncarried.isEmpty())
+        return QStringLiteral("A mensagem tem caracteres que o modem não envia: %1.")
+            .arg(uncarried.join(u' '));
     return {};
 }
 

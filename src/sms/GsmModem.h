@@ -20,7 +20,8 @@ class Timer;
 // Every operation is asynchronous and reports through its callback, so the window keeps
 // painting while a slow or silent modem is waited for; each command has its own time-out on
 // the Clock, which lets tests run a silent modem in virtual time.
-// One operation runs at a time; a second one asked meanwhile is refused.
+// One operation runs at a time; a second one asked meanwhile is refused, and so is an
+// activation while a campaign holds the modem.
 class GsmModem final : public QObject, public SmsSender {
     Q_OBJECT
 public:
@@ -42,8 +43,12 @@ public:
     void Ativar(QObject* context, Done done);
     bool Ativo() const { return m_ativo; }
     bool busy() const { return m_operation.has_value(); }
+    // Why Ativar would be refused now, or an empty text.
+    QString activationRefusal() const;
     void EnviarSMS(const QString& numero, const QString& mensagem, QObject* context,
                    Done done) override;
+    void holdForCampaign(bool held) override { m_heldForCampaign = held; }
+    bool heldForCampaign() const { return m_heldForCampaign; }
     // Closes the port; an operation under way ends with an error.
     void Desativar();
 
@@ -79,6 +84,7 @@ private:
     QString m_porta;
     int m_baud{kBaud};
     bool m_ativo{};
+    bool m_heldForCampaign{};
     std::optional<Operation> m_operation;
 };
 

@@ -27,7 +27,9 @@ void SmsCampaign::start(QList<SmsItem> items) {
     m_index = 0;
     m_sent = 0;
     m_failed = 0;
+    m_skipped = 0;
     m_running = true;
+    m_sender.holdForCampaign(true);
     next();
 }
 
@@ -36,14 +38,26 @@ void SmsCampaign::setClock(Clock& clock) {
 }
 
 void SmsCampaign::next() {
-    if (m_index >= m_items.size()) {
-        m_running = false;
-        emit finished(m_sent, m_failed);
-        return;
-    }
-    emit rowStarted(m_items[m_index].row, static_cast<int>(m_index) + 1,
-                    static_cast<int>(m_items.size()));
+    if (!skipRowsWithoutNumber())
+        return end();
+    const SmsItem& item = m_items[m_index];
+    emit rowStarted(item.row, static_cast<int>(m_index) + 1, static_cast<int>(m_items.size()));
+    // A number the modem would refuse is not worth its pause; the next turn of the event loop
+    // reports it, so a long run of them never nests.
+    if (const QString refused = SmsText::numberRefusal(item.numero); !refused.isEmpty())
+        return m_clock->callLater(0, this,
+                                  [this, refused] { sent(ModemOutcome::failure(refused)); });
     m_clock->callLater(m_random.below(kPauseBoundMsecs), this, [this] { send(); });
+}
+
+// False when no row with a number is left.
+bool SmsCampaign::skipRowsWithoutNumber() {
+    while (m_index < m_items.size() && m_items[m_index].numero.isEmpty()) {
+        ++m_skipped;
+        qInfo("SMS: a linha %d não tem número e foi pulada", m_items[m_index].row);
+        emit rowSkipped(m_items[m_index++].row);
+    }
+    return m_index < m_items.size();
 }
 
 void SmsCampaign::send() {
@@ -64,6 +78,12 @@ void SmsCampaign::sent(const ModemOutcome& outcome) {
     ++m_index;
     emit rowFinished(item.row, outcome);
     next();
+}
+
+void SmsCampaign::end() {
+    m_running = false;
+    m_sender.holdForCampaign(false);
+    emit finished(m_sent, m_failed, m_skipped);
 }
 
 } // namespace tulipax

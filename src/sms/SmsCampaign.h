@@ -21,7 +21,9 @@ struct SmsItem {
 };
 
 // Runs a campaign through a modem, one row after the other: a random pause of up to
-// 25 s before each message spaces the sends, and a failed row is reported and skipped.
+// 25 s before each message spaces the sends, and a failed row is reported and skipped. A
+// row without a number is passed over at once, and one whose number the modem would refuse
+// fails without its pause. The modem is held for the whole campaign.
 // Pauses and sends run on the window's event loop (the Clock's timers and the modem's
 // callbacks), so the window keeps painting for the whole campaign.
 class SmsCampaign final : public QObject {
@@ -49,12 +51,16 @@ signals:
     // Connected handlers run before the next pause starts, so a message box shown for a
     // failed row holds the campaign until it is closed.
     void rowFinished(int row, const tulipax::ModemOutcome& outcome);
-    void finished(int sent, int failed);
+    // The row has no number: nothing was sent, and no pause was taken for it.
+    void rowSkipped(int row);
+    void finished(int sent, int failed, int skipped);
 
 private:
     void next();
+    bool skipRowsWithoutNumber();
     void send();
     void sent(const ModemOutcome& outcome);
+    void end();
 
     SmsSender& m_sender;
     Clock* m_clock;
@@ -63,6 +69,7 @@ private:
     qsizetype m_index{};
     int m_sent{};
     int m_failed{};
+    int m_skipped{};
     bool m_running{};
 };
 

@@ -21,6 +21,9 @@ public:
     // before it reaches the modem is reported before the call returns.
     virtual void EnviarSMS(const QString& numero, const QString& mensagem, QObject* context,
                            Done done) = 0;
+    // A campaign holds the sender from its first row to its end, pauses included, so that
+    // nothing reopens or re-prepares the modem in the middle of it.
+    virtual void holdForCampaign(bool held) = 0;
 };
 
 } // namespace tulipax

@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void damaged(const char* what) {
     throw SpreadsheetError{
-        QStringLiteral("o arquivo .xls está corrompido (%1)").arg(QString::fromLatin1(what))};
+        QStringLiteral("o arquivo .xls está corrompido (%1)").arg(QString::fromUtf8(what))};
 }
 
 } // namespace

@@ -28,6 +28,8 @@ public:
     bool next(BiffRecord& record);
     // The next record when it is a CONTINUE record (which then counts as read).
     std::optional<BiffRecord> nextContinue();
+    std::int64_t position() const { return m_at; }
+    std::int64_t size() const { return m_bytes.size(); }
 
 private:
     QByteArrayView m_bytes;

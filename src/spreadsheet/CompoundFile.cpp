@@ -21,7 +21,7 @@ constexpr int kRootType = 5;
 
 [[noreturn]] void damaged(const char* what) {
     throw SpreadsheetError{
-        QStringLiteral("o arquivo .xls está corrompido (%1)").arg(QString::fromLatin1(what))};
+        QStringLiteral("o arquivo .xls está corrompido (%1)").arg(QString::fromUtf8(what))};
 }
 
 } // namespace

@@ -8,14 +8,19 @@ namespace tulipax {
 
 namespace {
 
+// Cells between two looks at the cancel flag: often enough that a cancel takes effect at
+// once, seldom enough to cost nothing.
+constexpr std::size_t kCellsPerCheck = 4096;
+
 [[noreturn]] void tooLarge(const QString& why) {
     throw SpreadsheetError{QStringLiteral("a planilha é grande demais (%1)").arg(why)};
 }
 
 } // namespace
 
-GridBuilder::GridBuilder(const ImportLimits& limits)
-    : m_limits{limits} {}
+GridBuilder::GridBuilder(const ImportLimits& limits, ImportProgress& progress)
+    : m_limits{limits}
+    , m_progress{progress} {}
 
 void GridBuilder::add(std::int64_t row, std::int64_t column, QString text) {
     if (text.isEmpty())
@@ -28,6 +33,8 @@ void GridBuilder::add(std::int64_t row, std::int64_t column, QString text) {
         m_lastColumn = std::max(m_lastColumn, column);
     }
     countValue(text);
+    if (m_cells.size() % kCellsPerCheck == 0)
+        m_progress.check();
     m_cells.push_back(
         {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), std::move(text)});
 }
@@ -69,10 +76,15 @@ SpreadsheetGrid GridBuilder::build() {
     checkArea(lastRow, lastColumn);
     SpreadsheetGrid grid{static_cast<int>(lastRow + 1),
                          static_cast<int>(lastColumn + 1 + kExtraColumns)};
-    for (Cell& cell : m_cells)
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (i % kCellsPerCheck == 0)
+            m_progress.check();
+        Cell& cell = m_cells[i];
         grid.setCell(static_cast<int>(cell.row), static_cast<int>(cell.column),
                      std::move(cell.text));
+    }
     m_cells.clear();
+    m_progress.complete();
     return grid;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "spreadsheet/ImportLimits.h"
+#include "spreadsheet/ImportProgress.h"
 #include "spreadsheet/SpreadsheetGrid.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ namespace tulipax {
 // last one that holds a value plus ten empty ones (callers write their working columns
 // there). Empty values do not count as used; an empty sheet gives one row. It also keeps
 // the import within its limits as the cells arrive, so a hostile file is refused before
-// it has cost what it asks for.
+// it has cost what it asks for. Readers report how far they got through it, and the cancel
+// flag of that progress is checked as the cells arrive.
 class GridBuilder final {
 public:
     static constexpr int kExtraColumns = 10;
@@ -23,7 +25,11 @@ public:
     static constexpr std::int64_t kMaxRows = 1048576;
     static constexpr std::int64_t kMaxColumns = 16384;
 
-    explicit GridBuilder(const ImportLimits& limits);
+    // `progress` is not owned and outlives the builder.
+    GridBuilder(const ImportLimits& limits, ImportProgress& progress);
+
+    ImportProgress& progress() const { return m_progress; }
+    std::int64_t maxCellChars() const { return m_limits.maxCellChars; }
 
     // Row and column from 0; cells outside the largest sheet any format allows are refused.
     void add(std::int64_t row, std::int64_t column, QString text);
@@ -48,6 +54,7 @@ private:
     void countValue(const QString& text);
 
     ImportLimits m_limits;
+    ImportProgress& m_progress;
     std::vector<Cell> m_cells;
     std::int64_t m_values{0};
     std::int64_t m_textChars{0};

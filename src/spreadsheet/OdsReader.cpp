@@ -25,6 +25,10 @@ bool isForeign(std::string_view name) {
            std::end(kForeignElements);
 }
 
+// How much longer than a cell the raw text of a paragraph may be before its white space is
+// folded (an indented file has runs of it).
+constexpr qsizetype kFoldedSpaceRoom = 8;
+
 std::int64_t count(std::string_view attributes, std::string_view name, std::int64_t most) {
     std::int64_t value = 1;
     const std::string_view text = xmlAttribute(attributes, name);
@@ -33,9 +37,13 @@ std::int64_t count(std::string_view attributes, std::string_view name, std::int6
 }
 
 // Character data in a paragraph: runs of white space (line breaks of an indented file
-// included) show as one space; the file writes the spaces it means with <text:s>.
-void appendParagraphText(std::string_view raw, QString& text) {
-    QString piece = decodeXmlText(raw);
+// included) show as one space; the file writes the spaces it means with <text:s>. Text far
+// past a cell's limit is refused before the rest of it is decoded; the caller checks the
+// exact length once the white space has been folded.
+void appendParagraphText(std::string_view raw, QString& text, const GridBuilder& cells) {
+    QString piece;
+    if (!appendXmlText(raw, piece, kFoldedSpaceRoom * cells.maxCellChars()))
+        cells.checkCellLength(cells.maxCellChars() + 1);
     bool lastSpace = !text.isEmpty() && text.back() == u' ';
     qsizetype kept = 0;
     for (const QChar c : piece) {
@@ -209,7 +217,7 @@ QString ContentReader::readParagraphs(XmlScanner& scanner, std::string_view cell
 void ContentReader::readParagraph(XmlScanner& scanner, std::string_view name, QString& text) {
     XmlTag tag;
     for (;;) {
-        appendParagraphText(scanner.textUntilNextTag(), text);
+        appendParagraphText(scanner.textUntilNextTag(), text, m_cells);
         m_cells.checkCellLength(text.size());
         if (!scanner.next(tag) || (tag.closing && tag.name == name))
             return;
@@ -248,8 +256,10 @@ bool OdsReader::recognises(const QByteArray& mimetype) {
 
 void OdsReader::read(const ZipPackage& package, GridBuilder& cells) {
     ContentReader reader{cells};
-    if (!package.readInPieces("content.xml", "table-row",
-                              [&reader](std::string_view xml) { return reader.readPiece(xml); }))
+    cells.progress().stage(0, 95);
+    if (!package.readInPieces(
+            "content.xml", "table-row",
+            [&reader](std::string_view xml) { return reader.readPiece(xml); }, &cells.progress()))
         throw SpreadsheetError{QStringLiteral("o arquivo não contém o conteúdo da planilha")};
     if (!reader.finished())
         throw SpreadsheetError{QStringLiteral("o conteúdo da planilha está incompleto")};

@@ -74,9 +74,15 @@ void readPackage(const QByteArray& bytes, const ImportLimits& limits, GridBuilde
 SpreadsheetImporter::SpreadsheetImporter(ImportLimits limits)
     : m_limits{limits} {}
 
-SpreadsheetGrid SpreadsheetImporter::importFile(const QString& path) const {
+QString SpreadsheetImporter::fileFilter() {
+    return QStringLiteral("Planilhas (*.xlsx *.xlsm *.ods *.xls);;Todos os arquivos (*)");
+}
+
+SpreadsheetGrid SpreadsheetImporter::importFile(const QString& path,
+                                                ImportProgress* progress) const {
+    ImportProgress unwatched;
     try {
-        return read(readWholeFile(path, m_limits.maxFileBytes));
+        return read(readWholeFile(path, m_limits.maxFileBytes), progress ? *progress : unwatched);
     } catch (const SpreadsheetError& error) {
         throw SpreadsheetError{failure(path, error.message())};
     }
@@ -89,15 +95,16 @@ void SpreadsheetImporter::importInto(const QString& path, SpreadsheetGrid& grid)
 
 SpreadsheetGrid SpreadsheetImporter::importBytes(const QByteArray& bytes,
                                                  const QString& name) const {
+    ImportProgress unwatched;
     try {
-        return read(bytes);
+        return read(bytes, unwatched);
     } catch (const SpreadsheetError& error) {
         throw SpreadsheetError{failure(name, error.message())};
     }
 }
 
-SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes) const {
-    GridBuilder cells{m_limits};
+SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes, ImportProgress& progress) const {
+    GridBuilder cells{m_limits, progress};
     try {
         if (bytes.isEmpty())
             throw SpreadsheetError{QStringLiteral("o arquivo está vazio")};
@@ -110,6 +117,8 @@ SpreadsheetGrid SpreadsheetImporter::read(const QByteArray& bytes) const {
                 QStringLiteral("o formato do arquivo não é reconhecido (use .xlsx, .xls ou .ods)")};
         return cells.build();
     } catch (const SpreadsheetError&) {
+        throw;
+    } catch (const ImportCancelled&) {
         throw;
     } catch (const std::bad_alloc&) {
         throw SpreadsheetError{QStringLiteral("memória insuficiente")};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,7 @@ private:
     void readMulRk(BiffReader& fields, std::int64_t row, std::int64_t column, qsizetype size);
     QString numberText(double value, quint16 xf) const;
     QString sharedString(quint32 index) const;
+    void reportProgress();
 
     BiffRecordStream m_records;
     GridBuilder& m_cells;
@@ -92,19 +94,28 @@ private:
     bool m_from1904{false};
     std::vector<QString> m_strings;
     std::vector<quint16> m_xfFormats;
-    std::vector<quint16> m_dateFormats;
+    std::unordered_set<quint16> m_dateFormats;
     std::int64_t m_sheetAt{-1};
     // A formula whose text result comes in the STRING record after it.
     std::optional<std::pair<std::int64_t, std::int64_t>> m_pendingText;
+    std::int64_t m_recordsRead{0};
 };
+
+// How far through the stream the records are; a look every so many records is enough.
+void WorkbookScanner::reportProgress() {
+    if (++m_recordsRead % 1024 == 0)
+        m_cells.progress().advance(m_records.position(), m_records.size());
+}
 
 void WorkbookScanner::read() {
     BiffRecord record;
     if (!m_records.next(record) || record.type != kBof || record.data.size() < 2)
         throw SpreadsheetError{QStringLiteral("o arquivo .xls não contém uma pasta de trabalho")};
     m_biff8 = qFromLittleEndian<quint16>(record.data.data()) == kBiff8;
-    while (m_records.next(record) && record.type != kEof)
+    while (m_records.next(record) && record.type != kEof) {
+        reportProgress();
         readGlobal(record);
+    }
     if (m_sheetAt < 0)
         throw SpreadsheetError{QStringLiteral("a pasta de trabalho não tem nenhuma planilha")};
     readSheet();
@@ -125,7 +136,7 @@ void WorkbookScanner::readGlobal(const BiffRecord& record) {
     case kFormat: {
         const quint16 id = fields.u16();
         if (cell_text::isDateFormatCode(fields.text(m_biff8)))
-            m_dateFormats.push_back(id);
+            m_dateFormats.insert(id);
         break;
     }
     case kBoundSheet: // the first worksheet, passing over chart and macro sheets before it
@@ -164,6 +175,7 @@ void WorkbookScanner::readSheet() {
         depth += record.type == kBof ? 1 : record.type == kEof ? -1 : 0;
         if (depth <= 0)
             return;
+        reportProgress();
         if (depth == 1)
             readCell(record);
     }
@@ -248,9 +260,7 @@ void WorkbookScanner::readMulRk(BiffReader& fields, std::int64_t row, std::int64
 
 QString WorkbookScanner::numberText(double value, quint16 xf) const {
     const quint16 format = xf < m_xfFormats.size() ? m_xfFormats[xf] : 0;
-    const bool date =
-        cell_text::isBuiltInDateFormat(format) ||
-        std::find(m_dateFormats.begin(), m_dateFormats.end(), format) != m_dateFormats.end();
+    const bool date = cell_text::isBuiltInDateFormat(format) || m_dateFormats.contains(format);
     return date ? cell_text::fromSerialDate(value, m_from1904) : cell_text::fromNumber(value);
 }
 
@@ -269,6 +279,7 @@ void XlsReader::read(const QByteArray& bytes, GridBuilder& cells) {
         stream = container.stream(u"Book"); // the 95 format
     if (!stream)
         throw SpreadsheetError{QStringLiteral("o arquivo .xls não contém uma pasta de trabalho")};
+    cells.progress().stage(0, 95);
     WorkbookScanner{*stream, cells}.read();
 }
 

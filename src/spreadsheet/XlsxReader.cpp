@@ -11,6 +11,7 @@
 #include <charconv>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tulipax {
@@ -98,6 +99,18 @@ std::string workbookPath(const ZipPackage& package) {
     return targetOfType(readRelationships(package, ""), "/officeDocument", "xl/workbook.xml");
 }
 
+// The worksheets a workbook's relationships name, by relationship id.
+std::unordered_map<QString, std::string> worksheetTargets(const std::vector<Relationship>& rels) {
+    std::unordered_map<QString, std::string> targets;
+    for (const Relationship& rel : rels)
+        if (endsWith(rel.type, "/worksheet"))
+            targets.try_emplace(QString::fromStdString(rel.id), rel.target);
+    return targets;
+}
+
+// The first sheet whose relationship leads to a worksheet (chart sheets come before it in
+// some workbooks). Each sheet is looked up once: a crafted workbook lists tens of
+// thousands of sheets and relationships.
 WorkbookParts locateParts(const ZipPackage& package) {
     WorkbookParts parts;
     const std::string workbook = workbookPath(package);
@@ -105,6 +118,7 @@ WorkbookParts locateParts(const ZipPackage& package) {
     if (!xml)
         throw SpreadsheetError{QStringLiteral("a pasta de trabalho não foi encontrada no arquivo")};
     const std::vector<Relationship> rels = readRelationships(package, workbook);
+    const std::unordered_map<QString, std::string> worksheets = worksheetTargets(rels);
     XmlScanner scanner{*xml};
     XmlTag tag;
     while (parts.sheet.empty() && scanner.next(tag)) {
@@ -114,10 +128,9 @@ WorkbookParts locateParts(const ZipPackage& package) {
             const std::string_view flag = xmlAttribute(tag.attributes, "date1904");
             parts.from1904 = flag == "1"sv || flag == "true"sv;
         } else if (tag.name == "sheet"sv) {
-            const QString id = decodeXmlText(xmlAttribute(tag.attributes, "id"));
-            for (const Relationship& rel : rels)
-                if (QString::fromStdString(rel.id) == id && endsWith(rel.type, "/worksheet"))
-                    parts.sheet = rel.target;
+            const auto found = worksheets.find(decodeXmlText(xmlAttribute(tag.attributes, "id")));
+            if (found != worksheets.end())
+                parts.sheet = found->second;
         }
     }
     if (parts.sheet.empty())
@@ -129,8 +142,9 @@ WorkbookParts locateParts(const ZipPackage& package) {
 
 // ---- Text runs -----------------------------------------------------------------------
 
-// The text of an <si> or <is> element: its <t> runs joined, phonetic guides left out.
-QString readRichText(XmlScanner& scanner, std::string_view element) {
+// The text of an <si> or <is> element: its <t> runs joined, phonetic guides left out. A
+// text longer than a cell may be is refused as soon as it passes the limit.
+QString readRichText(XmlScanner& scanner, std::string_view element, const GridBuilder& cells) {
     QString text;
     int phonetic = 0;
     XmlTag tag;
@@ -141,8 +155,8 @@ QString readRichText(XmlScanner& scanner, std::string_view element) {
             phonetic += tag.closing ? -1 : 1;
         else if (tag.name == "t"sv && !tag.closing && !tag.selfClosing) {
             const std::string_view raw = scanner.contentUntilEndTag();
-            if (phonetic == 0)
-                appendXmlText(raw, text);
+            if (phonetic == 0 && !appendXmlText(raw, text, cells.maxCellChars()))
+                cells.checkCellLength(cells.maxCellChars() + 1);
         }
     }
     return text;
@@ -153,24 +167,28 @@ QString readRichText(XmlScanner& scanner, std::string_view element) {
 std::vector<QString> readSharedStrings(const ZipPackage& package, const std::string& path,
                                        GridBuilder& cells) {
     std::vector<QString> strings;
-    package.readInPieces(path, "si", [&](std::string_view piece) {
-        XmlScanner scanner{piece};
-        XmlTag tag;
-        while (scanner.next(tag)) {
-            if (tag.closing)
-                continue;
-            if (tag.name == "sst"sv) {
-                size_t count = 0;
-                const std::string_view unique = xmlAttribute(tag.attributes, "uniqueCount");
-                std::from_chars(unique.data(), unique.data() + unique.size(), count);
-                strings.reserve(std::min<size_t>(count, kMostReservedStrings));
-            } else if (tag.name == "si"sv) {
-                strings.push_back(tag.selfClosing ? QString{} : readRichText(scanner, "si"));
-                cells.addShared(strings.back());
+    package.readInPieces(
+        path, "si",
+        [&](std::string_view piece) {
+            XmlScanner scanner{piece};
+            XmlTag tag;
+            while (scanner.next(tag)) {
+                if (tag.closing)
+                    continue;
+                if (tag.name == "sst"sv) {
+                    size_t count = 0;
+                    const std::string_view unique = xmlAttribute(tag.attributes, "uniqueCount");
+                    std::from_chars(unique.data(), unique.data() + unique.size(), count);
+                    strings.reserve(std::min<size_t>(count, kMostReservedStrings));
+                } else if (tag.name == "si"sv) {
+                    strings.push_back(tag.selfClosing ? QString{}
+                                                      : readRichText(scanner, "si", cells));
+                    cells.addShared(strings.back());
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        },
+        &cells.progress());
     return strings;
 }
 
@@ -182,12 +200,14 @@ int toInt(std::string_view text, int fallback = -1) {
     return value;
 }
 
+// One pass over the part: the custom date formats are looked up by id, not searched, since
+// a crafted part declares hundreds of thousands of formats and styles.
 std::vector<bool> readDateStyles(const ZipPackage& package, const std::string& path) {
     std::vector<bool> dateStyles;
     const std::optional<std::string> xml = package.read(path, kStructurePartBytes);
     if (!xml)
         return dateStyles;
-    std::vector<int> customDates;
+    std::unordered_set<int> customDates;
     bool inCellXfs = false;
     XmlScanner scanner{*xml};
     XmlTag tag;
@@ -197,12 +217,10 @@ std::vector<bool> readDateStyles(const ZipPackage& package, const std::string& p
         } else if (tag.name == "numFmt"sv && !tag.closing) {
             if (cell_text::isDateFormatCode(
                     decodeXmlText(xmlAttribute(tag.attributes, "formatCode"))))
-                customDates.push_back(toInt(xmlAttribute(tag.attributes, "numFmtId")));
+                customDates.insert(toInt(xmlAttribute(tag.attributes, "numFmtId")));
         } else if (inCellXfs && tag.name == "xf"sv && !tag.closing) {
             const int id = toInt(xmlAttribute(tag.attributes, "numFmtId"), 0);
-            dateStyles.push_back(cell_text::isBuiltInDateFormat(id) ||
-                                 std::find(customDates.begin(), customDates.end(), id) !=
-                                     customDates.end());
+            dateStyles.push_back(cell_text::isBuiltInDateFormat(id) || customDates.contains(id));
         }
     }
     return dateStyles;
@@ -273,7 +291,9 @@ private:
 };
 
 void SheetReader::read(const ZipPackage& package, const std::string& path) {
-    if (!package.readInPieces(path, "row", [this](std::string_view xml) { return readPiece(xml); }))
+    if (!package.readInPieces(
+            path, "row", [this](std::string_view xml) { return readPiece(xml); },
+            &m_cells.progress()))
         throw SpreadsheetError{
             QStringLiteral("a planilha %1 não foi encontrada no arquivo").arg(partName(path))};
     if (!m_finished)
@@ -323,7 +343,7 @@ void SheetReader::readCell(XmlScanner& scanner, const XmlTag& cellTag) {
         if (tag.name == "v"sv)
             text = valueText(type, scanner.contentUntilEndTag(), style);
         else if (tag.name == "is"sv)
-            text = readRichText(scanner, "is");
+            text = readRichText(scanner, "is", m_cells);
         else
             scanner.skipElement(tag.name);
     }
@@ -375,8 +395,11 @@ bool XlsxReader::recognises(const ZipPackage& package) {
 
 void XlsxReader::read(const ZipPackage& package, GridBuilder& cells) {
     const WorkbookParts parts = locateParts(package);
+    // A list's texts are mostly shared: reading them takes about as long as the sheet.
+    cells.progress().stage(0, 40);
     const std::vector<QString> strings = readSharedStrings(package, parts.sharedStrings, cells);
     const std::vector<bool> dateStyles = readDateStyles(package, parts.styles);
+    cells.progress().stage(40, 95);
     SheetReader{strings, dateStyles, parts.from1904, cells}.read(package, parts.sheet);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace tulipax {
@@ -134,21 +135,39 @@ std::string decodeMarkup(std::string_view raw) {
     return out;
 }
 
-// "_x000D_" stands for the character U+000D; "_x005F_" escapes a literal underscore.
-void decodeEscapes(QString& text) {
-    qsizetype at = text.indexOf(QLatin1String("_x"));
-    while (at >= 0 && at + 7 <= text.size()) {
-        int code = 0;
-        bool valid = text[at + 6] == u'_';
-        for (int k = 2; valid && k < 6; ++k) {
-            const int digit = hexValue(text[at + k]);
-            valid = digit >= 0;
-            code = code * 16 + digit;
-        }
-        if (valid)
-            text.replace(at, 7, QChar{static_cast<char16_t>(code)});
-        at = text.indexOf(QLatin1String("_x"), at + 1);
+// The character an escape "_xHHHH_" at `at` stands for, or -1 when there is none there.
+int escapeAt(const QChar* text, qsizetype at, qsizetype size) {
+    if (at + 7 > size || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_')
+        return -1;
+    int code = 0;
+    for (qsizetype k = at + 2; k < at + 6; ++k) {
+        const int digit = hexValue(text[k]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
     }
+    return code;
+}
+
+// "_x000D_" stands for the character U+000D; "_x005F_" escapes a literal underscore. One
+// pass that moves each character once: a crafted cell holds millions of escapes. Stops
+// with false as soon as the text passes `maxChars`.
+bool decodeEscapes(QString& text, qsizetype maxChars) {
+    // Seven characters of escape are the most one character can cost.
+    if (text.size() / 7 > maxChars)
+        return false;
+    const qsizetype size = text.size();
+    QChar* data = text.data();
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < size; ++kept) {
+        if (kept > maxChars)
+            return false;
+        const int code = escapeAt(data, at, size);
+        data[kept] = code < 0 ? data[at] : QChar{static_cast<char16_t>(code)};
+        at += code < 0 ? 1 : 7;
+    }
+    text.truncate(kept);
+    return kept <= maxChars;
 }
 
 } // namespace
@@ -276,18 +295,20 @@ std::string_view xmlAttribute(std::string_view attributes, std::string_view name
     return {};
 }
 
-void appendXmlText(std::string_view raw, QString& out) {
+bool appendXmlText(std::string_view raw, QString& out, qsizetype maxChars) {
     const bool plain = raw.find_first_of("&<") == std::string_view::npos;
     QString text = plain ? QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()))
                          : QString::fromStdString(decodeMarkup(raw));
-    if (text.contains(QLatin1String("_x")))
-        decodeEscapes(text);
+    const qsizetype room = maxChars - out.size();
+    if (text.contains(QLatin1String("_x")) ? !decodeEscapes(text, room) : text.size() > room)
+        return false;
     out += text;
+    return true;
 }
 
 QString decodeXmlText(std::string_view raw) {
     QString out;
-    appendXmlText(raw, out);
+    appendXmlText(raw, out, std::numeric_limits<qsizetype>::max());
     return out;
 }
 

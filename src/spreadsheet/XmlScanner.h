@@ -44,7 +44,9 @@ std::string_view xmlAttribute(std::string_view attributes, std::string_view name
 // Character content to text: entity and character references, CDATA sections and the
 // "_xHHHH_" escapes that workbooks use for control characters.
 QString decodeXmlText(std::string_view raw);
-// Appends the decoded text to `out` (for text assembled from several runs).
-void appendXmlText(std::string_view raw, QString& out);
+// Appends the decoded text to `out` (for text assembled from several runs). Returns false,
+// leaving `out` as it was, once `out` would pass `maxChars`: the decoding stops there, so a
+// cell too long to import costs no more than the limit.
+bool appendXmlText(std::string_view raw, QString& out, qsizetype maxChars);
 
 } // namespace tulipax

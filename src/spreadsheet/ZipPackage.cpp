@@ -1,9 +1,12 @@
 #include "spreadsheet/ZipPackage.h"
 
+#include "spreadsheet/ImportProgress.h"
 #include "spreadsheet/SpreadsheetError.h"
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace tulipax {
@@ -151,12 +154,22 @@ std::optional<std::string> ZipPackage::read(std::string_view name, std::int64_t 
     return out;
 }
 
+std::int64_t ZipPackage::declaredSize(std::int64_t index) const {
+    zip_stat_t stat;
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0)
+        return 0;
+    return static_cast<std::int64_t>(std::min<zip_uint64_t>(stat.size, INT64_MAX));
+}
+
 bool ZipPackage::readInPieces(std::string_view name, std::string_view element,
-                              const std::function<bool(std::string_view)>& consume) const {
+                              const std::function<bool(std::string_view)>& consume,
+                              ImportProgress* progress) const {
     const std::int64_t index = locate(name);
     if (index < 0)
         return false;
     const PartFile file = open(index, name);
+    const std::int64_t declared = progress ? declaredSize(index) : 0;
     std::string piece;
     size_t searched = 0;
     std::int64_t total = 0;
@@ -166,6 +179,8 @@ bool ZipPackage::readInPieces(std::string_view name, std::string_view element,
         if (total > m_maxEntryBytes)
             throw SpreadsheetError{
                 QStringLiteral("a parte %1 é grande demais").arg(nameText(name))};
+        if (progress)
+            progress->advance(total, declared);
         piece.append(buffer, static_cast<size_t>(got));
         if (piece.size() < kPieceBytes)
             continue;

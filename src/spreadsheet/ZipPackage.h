@@ -14,6 +14,8 @@ struct zip_file;
 
 namespace tulipax {
 
+class ImportProgress;
+
 // A zip container held in memory (the workbook formats are zip packages of XML parts).
 // Throws SpreadsheetError when the bytes are no readable zip.
 class ZipPackage final {
@@ -39,9 +41,11 @@ public:
     // after an end tag of `element` (with any namespace prefix), so that a reader walking
     // those elements never finds one split and a large sheet is never held whole. The last
     // piece takes the rest. `consume` returns false when it needs no more. Returns false
-    // when the package has no part of that name.
+    // when the package has no part of that name. `progress`, when given, hears how much of
+    // the part's declared size was inflated, and may cancel between chunks.
     bool readInPieces(std::string_view name, std::string_view element,
-                      const std::function<bool(std::string_view)>& consume) const;
+                      const std::function<bool(std::string_view)>& consume,
+                      ImportProgress* progress = nullptr) const;
 
 private:
     struct FileCloser {
@@ -50,6 +54,8 @@ private:
     using PartFile = std::unique_ptr<zip_file, FileCloser>;
 
     std::int64_t locate(std::string_view name) const;
+    // What the part says it inflates to: only a hint, 0 when unknown.
+    std::int64_t declaredSize(std::int64_t index) const;
     PartFile open(std::int64_t index, std::string_view name) const;
     // The next inflated chunk of `file` into `buffer`; 0 at the end of the part.
     std::int64_t readChunk(zip_file* file, std::string_view name, char* buffer,

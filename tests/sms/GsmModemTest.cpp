@@ -98,11 +98,27 @@ TEST_F(GsmModemTest, SendFailuresAreReportedAndRefusalsNeverReachTheModem) {
          "A mensagem tem 161 caracteres e uma mensagem SMS tem no máximo 160.", false},
         {"empty number", "", "Oi", "O número de destino está vazio.", false},
         {"quote in the number", "55119\"\r\nATD123", "Oi",
-         "O número \"55119\"\r\nATD123\" contém caracteres que o modem não aceita.", false},
+         "O número \"55119\"\r\nATD123\" não é válido: um número de SMS tem só algarismos, com "
+         "um \"+\" no início se for preciso.",
+         false},
+        {"formatted number", "(11) 98888-7777", "Oi",
+         "O número \"(11) 98888-7777\" não é válido: um número de SMS tem só algarismos, com um "
+         "\"+\" no início se for preciso.",
+         false},
+        {"plus alone", "+", "Oi",
+         "O número \"+\" não é válido: um número de SMS tem só algarismos, com um \"+\" no início "
+         "se for preciso.",
+         false},
+        {"plus inside", "5511+988887777", "Oi",
+         "O número \"5511+988887777\" não é válido: um número de SMS tem só algarismos, com um "
+         "\"+\" no início se for preciso.",
+         false},
         {"Ctrl-Z in the text", "5511988887777",
          "Oi\x1A"
          "AT",
-         "A mensagem contém um caractere de controle que o modem não aceita.", false},
+         "A mensagem tem caracteres que o modem não envia: U+001A.", false},
+        {"emoji and an accent", "5511988887777", QStringLiteral("Oi 😀 ação 😀"),
+         QStringLiteral("A mensagem tem caracteres que o modem não envia: 😀 ç ã."), false},
     };
     for (const Case& c : cases) {
         const qsizetype commandsBefore = fake.commands().size();
@@ -110,8 +126,27 @@ TEST_F(GsmModemTest, SendFailuresAreReportedAndRefusalsNeverReachTheModem) {
         EXPECT_EQ(fake.commands().size() > commandsBefore, c.reachesModem) << c.name;
     }
     EXPECT_TRUE(fake.sent().isEmpty());
-    // A failed send leaves the modem able to send the next one.
-    EXPECT_TRUE(enviar(QStringLiteral("5511988887777"), QString(160, u'y')).ok());
+    // A failed send leaves the modem able to send the next one; a leading "+" is a number.
+    EXPECT_TRUE(enviar(QStringLiteral("+5511988887777"), QString(160, u'y')).ok());
+    EXPECT_EQ(fake.sent(), (QList<SentSms>{{"+5511988887777", QString(160, u'y')}}));
+}
+
+// Reopening the port between two rows of a campaign would fail the next one: the modem
+// stays as it is until the campaign lets it go.
+TEST_F(GsmModemTest, ACampaignHoldsTheModemAgainstAnotherActivation) {
+    ASSERT_TRUE(ativar().ok());
+    const qsizetype commandsBefore = fake.commands().size();
+    modem.holdForCampaign(true);
+    EXPECT_EQ(ativar().error, modem.activationRefusal());
+    EXPECT_TRUE(modem.activationRefusal().startsWith(
+        QStringLiteral("Uma campanha de SMS está em andamento neste modem.")));
+    EXPECT_TRUE(modem.Ativo());
+    EXPECT_EQ(fake.commands().size(), commandsBefore) << "nothing reached the modem";
+    EXPECT_TRUE(enviar(QStringLiteral("5511988887777"), QStringLiteral("Oi")).ok());
+
+    modem.holdForCampaign(false);
+    EXPECT_TRUE(modem.activationRefusal().isEmpty());
+    EXPECT_TRUE(ativar().ok());
 }
 
 TEST_F(GsmModemTest, SendingBeforeActivationIsRefused) {

@@ -2,17 +2,53 @@
 #include "app/FormAtivaSMS.h"
 #include "app/FrameSMS.h"
 #include "sim/modem/FakeModem.h"
+#include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/WorkbookCells.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace tulipax::testing {
 namespace {
 
-class MainWindowSmsTest : public AppFixture {};
+class MainWindowSmsTest : public AppFixture {
+protected:
+    // Imports a list of numbers (the header first) into the SMS page and waits until read.
+    void importNumbers(const QStringList& numbers) {
+        const QString path = home.filePath(QStringLiteral("lista.xlsx"));
+        QList<QStringList> rows{{QStringLiteral("Telefone")}};
+        for (const QString& numero : numbers)
+            rows.append({numero});
+        writeRows(path, rows, {QStringLiteral("Lista")});
+        TFrame9* page = window->Frame91();
+        QSignalSpy ended{&page->listReader(), &SpreadsheetImportTask::ended};
+        platform.dialogs.answerNextFileName(path);
+        page->importarLista()->click();
+        ASSERT_TRUE(ended.wait(10000)) << "the list was never read";
+    }
+    // Advances the window's clock until `done`; a command out to the fake modem is answered
+    // first (real I/O, on the event loop), so that it never times out in virtual time.
+    bool runUntil(const GsmModem& modem, const std::function<bool()>& done, qint64 limitMsec) {
+        for (qint64 elapsed = 0; elapsed <= limitMsec; elapsed += 100) {
+            if (!QTest::qWaitFor([&modem] { return !modem.busy(); }, 5000))
+                return false;
+            if (done())
+                return true;
+            platform.clock.advance(100);
+        }
+        return false;
+    }
+    QString progress() const {
+        QStringList parts;
+        for (QLabel* label : window->Frame91()->statusLabels())
+            if (!label->isHidden())
+                parts << label->text();
+        return parts.join(u' ');
+    }
+};
 
 // The page hands its messages to the modem the window's modem dialog activated.
 TEST_F(MainWindowSmsTest, AnActivatedModemBringsUpTheSmsPageReadyForACampaign) {
@@ -43,20 +79,62 @@ TEST_F(MainWindowSmsTest, TheCampaignClockPacesTheSmsPauses) {
     open(false);
     window->setCampaignClock(campaignClock);
     TFrame9* page = window->Frame91();
-    const QString path = home.filePath(QStringLiteral("lista.xlsx"));
-    writeRows(path,
-              {{QStringLiteral("Telefone")},
-               {QStringLiteral("5511988887777")},
-               {QStringLiteral("5521977776666")}},
-              {QStringLiteral("Lista")});
-    platform.dialogs.answerNextFileName(path);
-    page->importarLista()->click();
+    importNumbers({QStringLiteral("5511988887777"), QStringLiteral("5521977776666")});
     page->Memo1()->setPlainText(QStringLiteral("Oi"));
 
     page->enviar()->click();
     platform.clock.advance(2 * 25000);
     EXPECT_TRUE(page->sending()) << "the pauses ran on the window's clock";
     EXPECT_TRUE(campaignClock.advanceUntil([page] { return !page->sending(); }, 2 * 25000, 100));
+}
+
+// While a campaign runs, the menu brings the page back without touching its progress, and
+// "Ativar" in the modem window is refused: reopening the port would fail the next row.
+TEST_F(MainWindowSmsTest, NavigationAndActivationLeaveARunningCampaignAlone) {
+    sim::FakeModem fake;
+    ASSERT_FALSE(fake.slavePath().isEmpty()) << fake.errorString().toStdString();
+    open(false);
+    TFormAtivaSMS* modem = window->modemWindow();
+    TFrame9* page = window->Frame91();
+    modem->setPortCandidates({fake.slavePath()});
+    click(QStringLiteral("SMS"));
+    modem->ativar()->click();
+    ASSERT_TRUE(QTest::qWaitFor([modem] { return !modem->isVisible(); }, 5000));
+    importNumbers({QStringLiteral("5511988887777"), QStringLiteral("5521977776666"),
+                   QStringLiteral("5531966665555")});
+    page->Memo1()->setPlainText(QStringLiteral("Oi"));
+    page->enviar()->click();
+    const qsizetype commandsBefore = fake.commands().size();
+
+    // At each moment: in the first pause, after the first message, in the last pause.
+    for (const int sentBefore : {0, 1, 2}) {
+        ASSERT_TRUE(runUntil(
+            modem->modem(), [&] { return fake.sent().size() >= sentBefore; }, 60000));
+        ASSERT_TRUE(page->sending()) << sentBefore;
+        const QString before = progress();
+        click(QStringLiteral("Relatórios"));
+        click(QStringLiteral("SMS"));
+        EXPECT_EQ(window->currentPage(), page);
+        EXPECT_EQ(progress(), before) << sentBefore;
+        EXPECT_EQ(page->Label2()->text(), QStringLiteral("Caracteres restantes 142"));
+        ASSERT_TRUE(modem->isVisible());
+        modem->ativar()->click();
+        EXPECT_TRUE(modem->modem().Ativo());
+        modem->hide();
+    }
+    const QStringList refusals = platform.dialogs.texts(ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(refusals.size(), 3);
+    for (const QString& refusal : refusals)
+        EXPECT_TRUE(refusal.contains(QStringLiteral("Uma campanha de SMS está em andamento")))
+            << refusal.toStdString();
+
+    ASSERT_TRUE(runUntil(
+        modem->modem(), [page] { return !page->sending(); }, 120000));
+    EXPECT_EQ(fake.sent().size(), 3);
+    EXPECT_FALSE(fake.commands().mid(commandsBefore).contains(QStringLiteral("AT")))
+        << "the port was never prepared again";
+    EXPECT_EQ(platform.dialogs.texts(ScriptedDialogs::Kind::Information).last(),
+              QStringLiteral("Mensagens enviadas com sucesso!"));
 }
 
 } // namespace

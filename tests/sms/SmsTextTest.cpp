@@ -69,6 +69,79 @@ TEST(SmsTextTest, TagsAreReplacedByTheTrimmedValuesOfTheirColumns) {
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("Ana ")) << "the tag columns keep their values";
 }
 
+// A list's names carry accents the modem cannot; they go as the typed message's do.
+TEST(SmsTextTest, TagValuesLoseTheirAccentsLikeTheMessage) {
+    SpreadsheetGrid grid{2, 11};
+    grid.setCell(1, 1, QStringLiteral(" João "));
+    grid.setCell(1, 2, QStringLiteral("Goiânia 😀"));
+    SmsText::composeMessages(QStringLiteral("Oi #nome de #cidade"),
+                             {QStringLiteral("#nome"), QStringLiteral("#cidade")}, grid);
+    EXPECT_EQ(grid.cell(1, 7), QStringLiteral("Oi Joao de Goiania 😀"));
+    EXPECT_EQ(grid.cell(1, 8), QStringLiteral("Joao"));
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral(" João "));
+}
+
+TEST(SmsTextTest, TheNoticeNamesWhatTheModemCannotCarryOnceTheAccentsAreGone) {
+    const struct {
+        const char* message;
+        const char* named; // empty: no notice
+    } cases[] = {
+        {"Promoção até amanhã, R$ 10,00 @loja #1 {ok} ~ ^_^", ""},
+        {"Oi 😀 tudo bem? 😀", "😀"},
+        {"“Oferta” – 1º lugar…", "“ ” – º …"},
+        {"Ñandu ý", "Ñ ý"},
+        {"no\u00A0break\ttab", "U+00A0 U+0009"},
+        {"👍🏽", "👍 🏽"},
+    };
+    for (const auto& c : cases) {
+        const QString notice = SmsText::uncarriedNotice(QString::fromUtf8(c.message));
+        if (*c.named == '\0')
+            EXPECT_EQ(notice, QString{}) << c.message;
+        else
+            EXPECT_EQ(notice, QStringLiteral("O SMS não envia estes caracteres: %1. Remova-os ou "
+                                             "troque-os antes de enviar.")
+                                  .arg(QString::fromUtf8(c.named)))
+                << c.message;
+    }
+}
+
+TEST(SmsTextTest, ANumberIsDigitsWithAPlusInFrontAtMost) {
+    const struct {
+        const char* numero;
+        bool accepted;
+    } cases[] = {
+        {"5511988887777", true}, {"+5511988887777", true}, {"", false},      {"+", false},
+        {"55 11 98888", false},  {"5511-98888", false},    {"55+11", false}, {"++55", false},
+        {"５５", false},         {"5511\"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SmsText::numberRefusal(QString::fromUtf8(c.numero)).isEmpty(), c.accepted)
+            << c.numero;
+}
+
+TEST(SmsTextTest, TheClosingBoxCountsWhatWasSentFailedAndSkipped) {
+    const struct {
+        int sent, failed, skipped;
+        bool allSent;
+        const char* text;
+    } cases[] = {
+        {3, 0, 0, true, "Mensagens enviadas com sucesso!"},
+        {2, 1, 0, false,
+         "Envio concluído: 2 de 3 mensagens enviadas. As mensagens com erro não foram enviadas."},
+        {3, 0, 1, false,
+         "Envio concluído: 3 de 4 mensagens enviadas. 1 linha sem número foi "
+         "pulada."},
+        {1, 2, 3, false,
+         "Envio concluído: 1 de 6 mensagens enviadas. As mensagens com erro não foram enviadas. "
+         "3 linhas sem número foram puladas."},
+    };
+    for (const auto& c : cases) {
+        const SmsText::CampaignSummary summary =
+            SmsText::campaignSummary(c.sent, c.failed, c.skipped);
+        EXPECT_EQ(summary.allSent, c.allSent) << c.text;
+        EXPECT_EQ(summary.text, QString::fromUtf8(c.text));
+    }
+}
+
 TEST(SmsTextTest, WithoutTagsEveryDataRowGetsTheMessageAsTyped) {
     SpreadsheetGrid grid = numberList();
     SmsText::composeMessages(QStringLiteral("Promoção #nome"), {}, grid);

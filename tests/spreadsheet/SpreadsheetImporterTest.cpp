@@ -303,6 +303,14 @@ TEST_F(SpreadsheetImporterTest, OpenDocumentRepeatsAreExpandedAndTheFillerCostsN
         EXPECT_EQ(grid.cell(6, c), last[c]) << c;
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 // The tail of a sheet part: a row of one cell whose text is `text`.
 std::string xlsxInlineRow(int row, const std::string& text) {
     return "<x:row r=\"" + std::to_string(row) + "\"><x:c t=\"inlineStr\"><x:is><x:t>" + text +
@@ -363,6 +371,21 @@ TEST_F(SpreadsheetImporterTest, HostileFilesAreRefusedWhileTheyAreRead) {
         {"linhas-repetidas-limite.ods", {}, zipOf(odsParts(repeatedRows)), "grande demais"},
         {"espacos.ods", small, zipOf(odsParts(spaces)), "passa de 100 caracteres"},
         {"canto-extremo.xls", {}, xlsWithACellAtTheFarCorner(), "65536 linhas × 266 colunas"},
+        // A few kilobytes once compressed that decode to far more than a cell may hold.
+        {"escapes.xlsx",
+         {},
+         zipOf(xlsxParts("", "<si><t>" + repeated("_x0041_", 100'000) + "</t></si>")),
+         "passa de 65536 caracteres"},
+        {"escapes-em-linha.xlsx",
+         {},
+         zipOf(xlsxParts(xlsxInlineRow(1, repeated("_x0041_", 65537)))),
+         "passa de 65536 caracteres"},
+        {"escapes.ods",
+         {},
+         zipOf(odsParts("<table:table-row><table:table-cell><text:p>" +
+                        repeated("_x0041_", 100'000) +
+                        "</text:p></table:table-cell></table:table-row>")),
+         "passa de 65536 caracteres"},
     };
     for (const auto& c : cases) {
         try {
@@ -375,6 +398,118 @@ TEST_F(SpreadsheetImporterTest, HostileFilesAreRefusedWhileTheyAreRead) {
                 << c.name << ": " << error.message().toStdString();
         }
     }
+}
+
+// "_xHHHH_" stands for a character; the limit counts the characters, not the escapes.
+TEST_F(SpreadsheetImporterTest, EscapesDecodeToTheirCharacters) {
+    const struct {
+        const char* raw;
+        QString text;
+    } cases[] = {
+        {"_x0041_", "A"},
+        {"a_x000D__x000A_b", "a\r\nb"},
+        {"_x0041__x0042_C", "ABC"},
+        {"_x005F_x0041_", "_x0041_"}, // an escaped underscore starts no escape
+        {"_x0041_0_x00", "A0_x00"},
+        {"_x00G1_ _x0041 x0041_ __x0041_", "_x00G1_ _x0041 x0041_ _A"},
+        {"_x00e9_t&#233;_x00E9_", "étéé"},
+        {"_xD83D__xDE00_", "😀"}, // a pair of escapes makes one character beyond 16 bits
+    };
+    std::string strings;
+    for (const auto& c : cases)
+        strings += std::string{"<si><t>"} + c.raw + "</t></si>";
+    std::string cells = "<x:row r=\"1\">";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        cells += "<x:c t=\"s\"><x:v>" + std::to_string(i) + "</x:v></x:c>";
+    cells += "</x:row>" + xlsxInlineRow(2, repeated("_x0041_", 65536));
+    const SpreadsheetGrid grid = m_importer.importBytes(zipOf(xlsxParts(cells, strings)), "x");
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        EXPECT_EQ(grid.cell(0, i), cases[i].text) << cases[i].raw;
+    EXPECT_EQ(grid.cell(1, 0), QString(65536, u'A')) << "as long as a cell may be, no longer";
+}
+
+// A workbook with more number formats, styles and sheets than any real one still reads its
+// first worksheet with each number shown as its style says.
+TEST_F(SpreadsheetImporterTest, ManyFormatsStylesAndSheetsReadTheSameAsFew) {
+    constexpr int kFormats = 3000;
+    std::string formats, styles;
+    for (int i = 0; i < kFormats; ++i) {
+        const bool date = i % 2 == 0;
+        formats += "<numFmt numFmtId=\"" + std::to_string(164 + i) + "\" formatCode=\"" +
+                   (date ? "dd/mm/yyyy" : "0.00") + "\"/>";
+        styles += "<xf numFmtId=\"" + std::to_string(164 + i) + "\"/>";
+    }
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    std::string sheets, rels;
+    for (int i = 0; i < kFormats; ++i) {
+        sheets +=
+            "<sheet name=\"G" + std::to_string(i) + "\" r:id=\"c" + std::to_string(i) + "\"/>";
+        rels += "<Relationship Id=\"c" + std::to_string(i) + "\" Type=\"" + rel +
+                "/chartsheet\" Target=\"chartsheets/sheet" + std::to_string(i) + ".xml\"/>";
+    }
+    testing::Parts parts = xlsxParts("<x:row><x:c s=\"3000\"><x:v>45322</x:v></x:c>"
+                                     "<x:c s=\"2999\"><x:v>45322</x:v></x:c>"
+                                     "<x:c s=\"1\"><x:v>45322</x:v></x:c></x:row>");
+    parts["xl/styles.xml"] = "<styleSheet><numFmts>" + formats + "</numFmts><cellXfs>" +
+                             "<xf numFmtId=\"0\"/>" + styles + "</cellXfs></styleSheet>";
+    std::string& workbook = parts["xl/workbook.xml"];
+    workbook.insert(workbook.find("<sheets>") + 8, sheets);
+    std::string& workbookRels = parts["xl/_rels/workbook.xml.rels"];
+    workbookRels.insert(workbookRels.find("<Relationships>") + 15, rels);
+    const SpreadsheetGrid grid = m_importer.importBytes(zipOf(parts), "x");
+    // Style k has format 163 + k: a date format when k is odd.
+    EXPECT_EQ(grid.cell(0, 0), QStringLiteral("45322")) << "style 3000";
+    EXPECT_EQ(grid.cell(0, 1), QStringLiteral("31/01/2024")) << "style 2999";
+    EXPECT_EQ(grid.cell(0, 2), QStringLiteral("31/01/2024")) << "style 1";
+}
+
+// The reasons a damaged legacy workbook is refused read as written.
+TEST_F(SpreadsheetImporterTest, LegacyWorkbookDamageIsToldInPlainPortuguese) {
+    const QByteArray magic{"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8};
+    // The header lists no sector of the allocation table beyond the first.
+    QByteArray noRoot = magic + QByteArray(0x4C - 8, '\0') + QByteArray(512 - 0x4C, '\xFF') +
+                        QByteArray(512 * 2, '\0');
+    const auto put = [&noRoot](int at, quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            noRoot[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put(0x1E, 9, 2); // sectors of 512 bytes
+    put(0x20, 6, 2); // mini sectors of 64
+    put(0x2C, 1, 4); // one sector of the allocation table,
+    put(0x4C, 0, 4); // sector 0,
+    put(0x30, 1, 4); // and the directory in sector 1, which holds no root entry
+    put(0x38, 4096, 4);
+    put(0x44, 0xFFFFFFFE, 4); // no further list of table sectors
+    put(512, 0xFFFFFFFD, 4);  // sector 0 belongs to the table
+    put(516, 0xFFFFFFFE, 4);  // sector 1 ends its chain
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"curto.xls", magic + QByteArray(100, '\0'), "cabeçalho incompleto"},
+        {"setor.xls", magic + QByteArray(600, 'x'), "tamanho de setor inválido"},
+        {"sem-raiz.xls", noRoot, "diretório sem raiz"},
+    };
+    for (const auto& c : cases) {
+        try {
+            m_importer.importBytes(c.bytes, QString::fromUtf8(c.name));
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const SpreadsheetError& error) {
+            EXPECT_TRUE(
+                error.message().endsWith(QStringLiteral("o arquivo .xls está corrompido (%1)")
+                                             .arg(QString::fromUtf8(c.reason))))
+                << error.message().toStdString();
+        }
+    }
+}
+
+// The file picker offers every kind of file the importer reads.
+TEST_F(SpreadsheetImporterTest, TheFileFilterListsEveryFormatRead) {
+    const QString filter = SpreadsheetImporter::fileFilter();
+    for (const char* pattern : {"*.xlsx", "*.xlsm", "*.ods", "*.xls)"})
+        EXPECT_TRUE(filter.section(QStringLiteral(";;"), 0, 0).contains(QLatin1String(pattern)))
+            << pattern;
 }
 
 } // namespace

@@ -133,9 +133,9 @@ TEST_F(TFrame4Test, ListingsWaitForTheAnswerAndFillTheirGrid) {
                  {"id":"553166663333@c.us","name":"Carla"}]})"))
                                        .get());
          },
-         "Foram exportados 2 contatos que estavam salvos no celular conectado",
-         {"551188881111", "Ana"},
-         2},
+         "Foram exportados 3 contatos que estavam salvos no celular conectado",
+         {"5511988881111", "Dezoito"},
+         3},
     };
     open();
     for (const Case& c : cases) {

@@ -34,6 +34,11 @@ KeywordEngine::KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, ButtonM
     , m_desktop{desktop}
     , m_soundFile{std::move(soundFile)} {}
 
+bool KeywordEngine::startWordMatches(const QString& word, const QString& wantedKey) {
+    const QString key = startWordKey(word);
+    return !key.isEmpty() && key == wantedKey;
+}
+
 bool KeywordEngine::VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
                                          const QString& pTelefone, const QString& pContato) {
     Q_UNUSED(pSessao)
@@ -45,13 +50,15 @@ bool KeywordEngine::VerificaPalavraChave(const QString& pMensagem, const QString
 }
 
 // Several equal start words each answer the text again, but the main menu's file goes once
-// per received message: a contact is never sent the same file twice for one "oi".
+// per received message: a contact is never sent the same file twice for one "oi". A blank
+// start word matches nothing: it would answer the menu to every image and voice note, whose
+// body is empty.
 bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
     bool matched = false;
     bool rootFileSent = false;
     const QString wanted = startWordKey(pMensagem);
     for (const QString& word : m_store.startWords()) {
-        if (startWordKey(word) != wanted)
+        if (!startWordMatches(word, wanted))
             continue;
         const ReplyEntry root = m_store.rootEntry();
         m_mensagem = root.Mensagem;

@@ -95,6 +95,7 @@ TBotConversa* TBotManager::NovaConversa(const TMessagesClass& AMessage) {
     Conversa->OnSituacaoAlterada = [this](TBotConversa& c) { ConversaSituacaoAlterada(c); };
     Conversa->OnRespostaRecebida = [this](TBotConversa& c) { ProcessarInteracao(c); };
     m_conversas.append(Conversa);
+    Conversa->setHoldsPlace(room);
     const bool served = room || Conversa->TipoUsuario() == TTipoUsuario::tpAdm;
     Conversa->setSituacao(served ? TSituacaoConversa::saNova : TSituacaoConversa::saEmEspera);
     return Conversa;
@@ -112,6 +113,7 @@ TBotConversa* TBotManager::AtenderProximoEmEspera() {
     TBotConversa* Conversa = BuscarConversaEmEspera();
     if (!Conversa)
         return nullptr;
+    Conversa->setHoldsPlace(true);
     Conversa->setSituacao(TSituacaoConversa::saNova);
     Conversa->ReiniciarTimer();
     ProcessarInteracao(*Conversa);
@@ -123,14 +125,19 @@ void TBotManager::ProcessarInteracao(TBotConversa& Conversa) {
         OnInteracao(Conversa);
 }
 
+// Only an end that frees a place serves the next waiting contact. A waiting contact who
+// leaves held none, nor did an administrator let in over the limit: serving someone in
+// their stead would run more conversations than the limit allows.
 void TBotManager::ConversaSituacaoAlterada(TBotConversa& Conversa) {
     const TSituacaoConversa situacao = Conversa.Situacao();
     if (situacao != TSituacaoConversa::saInativa && situacao != TSituacaoConversa::saFinalizada)
         return;
     const Busy busy{*this};
+    const bool freesPlace = Conversa.holdsPlace();
     ProcessarInteracao(Conversa);
     remove(Conversa);
-    AtenderProximoEmEspera();
+    if (freesPlace)
+        AtenderProximoEmEspera();
 }
 
 void TBotManager::remove(TBotConversa& Conversa) {

@@ -80,8 +80,8 @@ bool KeywordEngine::stage2(const QString& pMensagem, const Contact& to) {
     };
     bool matched = false;
     for (const ReplyEntry& entry : m_store.replies(sameWord)) {
-        answer(entry, to);
         recordChoice(entry, to);
+        answer(entry, to);
         matched = true;
     }
     return matched;
@@ -147,6 +147,8 @@ void KeywordEngine::sendVoiceNote(const ReplyEntry& entry, const Contact& to) {
     m_engine.SendFileMessageEx(to.telefone, data, m_consultaAudio, ButtonOptions::withButtonsId);
 }
 
+// Written before the entry's answer goes out: a refused write then sends nothing, and the
+// message taken up again later is not answered twice.
 void KeywordEngine::recordChoice(const ReplyEntry& entry, const Contact& to) {
     const QString identifier = entry.Identificacao.trimmed();
     if (gradeIdentifiers.contains(identifier))
@@ -155,7 +157,10 @@ void KeywordEngine::recordChoice(const ReplyEntry& entry, const Contact& to) {
         m_store.recordDoNotSend(to.telefone);
 }
 
+// The request is stored before the alert, so the list the alert opens holds it, and a
+// refused write leaves no alert behind.
 void KeywordEngine::requestAttendance(const Contact& from, AlertText text) {
+    m_store.recordRequest(from.contato, from.telefone, m_clock.now());
     m_desktop.playSound(m_soundFile);
     const QString separator = text == AlertText::Long
                                   ? QStringLiteral(" Solicitou atendimento com o número ")
@@ -167,7 +172,6 @@ void KeywordEngine::requestAttendance(const Contact& from, AlertText text) {
                             if (onClick)
                                 onClick();
                         });
-    m_store.recordRequest(from.contato, from.telefone, m_clock.now());
 }
 
 } // namespace tulipax

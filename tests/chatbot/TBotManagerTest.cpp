@@ -258,8 +258,8 @@ TEST_F(TBotManagerTest, OnlyTheFirstMessageOfAContactsChatIsTaken) {
     inbox.chat(caio).msg(QStringLiteral("oi"), 3).msg(QStringLiteral("sair"), 4);
     gestor().AdministrarChatList(engine, inbox.list());
     EXPECT_EQ(engine.calls,
-              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia,
-                           QStringLiteral("read ") + caio, menu(caio)}));
+              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia, menu(caio),
+                           QStringLiteral("read ") + caio}));
     EXPECT_EQ(gestor().Conversas().size(), 1);
 }
 

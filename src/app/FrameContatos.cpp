@@ -4,6 +4,7 @@
 #include "contacts/ContactsEngine.h"
 #include "contacts/ContactsExport.h"
 #include "engine/protocol/ResponseModel.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
@@ -121,6 +122,7 @@ struct TFrame4::Listing {
     void (ContactsEngine::*request)();
     QString doneMessage; // %1: the number of rows written
     QString exportTitle;
+    Timer* timeout;
 };
 
 TFrame4::TFrame4(ContactsEngine* engine, const PlatformServices& platform, ActionRunner run,
@@ -134,6 +136,7 @@ TFrame4::TFrame4(ContactsEngine* engine, const PlatformServices& platform, Actio
     buildContactsTab(tabs->widget(0));
     buildGroupsTab(tabs->widget(1));
     connectActions();
+    watchListings();
 }
 
 // ---- layout ----------------------------------------------------------------------------
@@ -239,7 +242,8 @@ TFrame4::Listing TFrame4::chatsListing() const {
             QStringLiteral("Listar Conversas"),
             &ContactsEngine::GetAllChats,
             QStringLiteral("Foram exportados %1 números que estavam em conversas no seu WhatsApp"),
-            QStringLiteral("Conversas")};
+            QStringLiteral("Conversas"),
+            m_chatsTimeout};
 }
 
 TFrame4::Listing TFrame4::contactsListing() const {
@@ -249,7 +253,8 @@ TFrame4::Listing TFrame4::contactsListing() const {
             QStringLiteral("Listar Contatos"),
             &ContactsEngine::GetAllContacts,
             QStringLiteral("Foram exportados %1 contatos que estavam salvos no celular conectado"),
-            QStringLiteral("Contatos")};
+            QStringLiteral("Contatos"),
+            m_contactsTimeout};
 }
 
 void TFrame4::listChats() {
@@ -271,9 +276,33 @@ void TFrame4::requestListing(const Listing& listing) {
     auto back = qScopeGuard([&listing] { restore(listing.list, listing.listCaption); });
     (m_engine->*listing.request)();
     back.dismiss();
+    listing.timeout->start();
+}
+
+// ---- listing time-out ------------------------------------------------------------------
+
+// The engine may never answer a listing (the phone went offline, the page stopped): the
+// button must not wait for it until the program restarts. An answer arriving later still
+// fills the grid.
+void TFrame4::watchListings() {
+    m_chatsTimeout = m_platform.clock->createTimer(this);
+    m_contactsTimeout = m_platform.clock->createTimer(this);
+    for (const Listing& listing : {chatsListing(), contactsListing()}) {
+        listing.timeout->setSingleShot(true);
+        listing.timeout->setInterval(kListingTimeoutMsec);
+        connect(listing.timeout, &Timer::timeout, this,
+                [this, listing] { listingUnanswered(listing); });
+    }
+}
+
+void TFrame4::listingUnanswered(const Listing& listing) {
+    restore(listing.list, listing.listCaption);
+    m_platform.dialogs->warning(QStringLiteral(
+        "O celular não respondeu à listagem. Verifique a conexão e tente novamente."));
 }
 
 void TFrame4::fillGrid(const Listing& listing, const QList<ListingRow>& rows) {
+    listing.timeout->stop();
     emptyRows(listing.grid);
     setCell(listing.grid, 0, 0, QStringLiteral("Telefones"));
     setCell(listing.grid, 0, 1, QStringLiteral("Nomes"));

@@ -21,16 +21,20 @@ class TClassAllGroupContacts;
 class TRetornoAllContacts;
 class TRetornoAllGroupAdmins;
 class TRetornoAllGroups;
+class Timer;
 
 // The "Contatos" page: pulls the conversations, saved contacts, groups and one group's
 // members and administrators out of the connected account and hands them to the
 // spreadsheet application. Requests go out through the engine; the answers arrive later as
 // the engine's events, which the main window passes to the handlers below. A listing
-// button reads "Aguarde..." from its request until its answer.
+// button reads "Aguarde..." from its request until its answer, or until the phone has left
+// it a minute without one.
 class TFrame4 final : public PageFrame {
     Q_OBJECT
 public:
     static constexpr int kGridRows = 10000;
+    // How long a listing waits for the engine's answer before its button comes back.
+    static constexpr int kListingTimeoutMsec = 60000;
 
     // `engine` may be null (no WhatsApp session in this program); nothing is owned. An
     // empty `exportFolder` means the user's documents folder, found when exporting.
@@ -76,6 +80,8 @@ private:
     void listChats();
     void listContacts();
     void requestListing(const Listing& listing);
+    void watchListings();
+    void listingUnanswered(const Listing& listing);
     void fillGrid(const Listing& listing, const QList<ListingRow>& rows);
     void exportChats();
     void exportContacts();
@@ -101,6 +107,8 @@ private:
     QTableWidget* m_contactsGrid{};
     QPushButton* m_listChats{};
     QPushButton* m_listContacts{};
+    Timer* m_chatsTimeout{};
+    Timer* m_contactsTimeout{};
     QPushButton* m_exportChats{};
     QPushButton* m_exportContacts{};
     QListWidget* m_groups{};

@@ -30,7 +30,7 @@ Chatbot::Chatbot(ChatbotEngine& engine, Database& db, const PlatformServices& pl
     m_gestor->setSenhaADM(settings.adminPassPhrase);
     m_gestor->setSimutaneios(settings.simultaneous);
     m_gestor->setTempoInatividade(settings.inactivityMsec);
-    m_gestor->OnInteracao = [flow = m_flow.get()](TBotConversa& c) { flow->GestorInteracao(c); };
+    m_gestor->OnInteracao = [flow = m_flow.get()](TBotConversa& c) { flow->answerTurn(c); };
 }
 
 // The manager goes first: its conversations' turns point into the flow.

@@ -138,34 +138,58 @@ void ChatbotIntake::answerChat(const PendingChat& pending) {
         m_manager.AdministrarChatList(m_engine, *pending.chat);
         return;
     }
-    const TChatClass& chat = *pending.chat->Result.front();
-    for (const auto& message : chat.Messages) {
-        if (message)
-            answerDirectly(chat, *message);
-    }
+    answerDirectly(*pending.chat->Result.front());
 }
 
-// One message's failure does not cost the messages after it their answer.
-void ChatbotIntake::answerDirectly(const TChatClass& chat, const TMessagesClass& message) {
+// A failure ends the chat's turn: it stays unread and the messages from the failed one on
+// are taken up again when the page reports it next.
+void ChatbotIntake::answerDirectly(const TChatClass& chat) {
     try {
-        directMessage(chat, message);
+        directChat(chat);
     } catch (const std::exception& error) {
         logChatbotFailure(QStringLiteral("responder a mensagem de %1").arg(chat.Id), error);
     }
 }
 
-void ChatbotIntake::directMessage(const TChatClass& chat, const TMessagesClass& message) {
-    // A message without its sender cannot be told apart from the account's own.
-    if (!message.Sender) {
-        qWarning("Chatbot: mensagem sem remetente na conversa %s ignorada.",
-                 qUtf8Printable(chat.Id));
+// The chat is marked read only once each of its messages is recorded and answered: marked
+// earlier, a message whose record the database refused (locked by another program) would
+// never be answered, as the page reports only unread chats. The messages answered before a
+// failure are remembered by their id, so taking the chat up again does not repeat them.
+void ChatbotIntake::directChat(const TChatClass& chat) {
+    const QList<const TMessagesClass*> messages = customerMessages(chat);
+    if (messages.isEmpty())
+        return;
+    if (!m_editorTicked || !m_editorTicked()) {
+        m_engine.ReadMessages(chat.Id);
         return;
     }
-    if (message.Sender->IsMe)
-        return;
+    for (const TMessagesClass* message : messages) {
+        if (!message->Id.isEmpty() && m_answeredUnread.value(chat.Id).contains(message->Id))
+            continue;
+        directMessage(chat, *message);
+        if (!message->Id.isEmpty())
+            m_answeredUnread[chat.Id].insert(message->Id);
+    }
     m_engine.ReadMessages(chat.Id);
-    if (!m_editorTicked || !m_editorTicked())
-        return;
+    m_answeredUnread.remove(chat.Id);
+}
+
+// A message without its sender cannot be told apart from the account's own.
+QList<const TMessagesClass*> ChatbotIntake::customerMessages(const TChatClass& chat) {
+    QList<const TMessagesClass*> messages;
+    for (const auto& message : chat.Messages) {
+        if (!message)
+            continue;
+        if (!message->Sender)
+            qWarning("Chatbot: mensagem sem remetente na conversa %s ignorada.",
+                     qUtf8Printable(chat.Id));
+        else if (!message->Sender->IsMe)
+            messages.append(message.get());
+    }
+    return messages;
+}
+
+void ChatbotIntake::directMessage(const TChatClass& chat, const TMessagesClass& message) {
     m_store.recordReceived(chat.Id, m_clock.now());
     if (message.Type.trimmed() == voiceNoteType) {
         const FeatureSwitch refusal = m_store.feature(QStringLiteral("RecusaAudio"));

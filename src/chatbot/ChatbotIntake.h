@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -23,7 +26,8 @@ class TMessagesClass;
 // The engine's reports of unread chats and incoming calls. Unread chats go to the manager
 // (managed mode) or straight to the keyword engine, message by message (direct mode); calls
 // are rejected with a text when that feature is on. Each handler is a boundary: a database
-// or engine failure is logged and the next event is served.
+// or engine failure is logged and the next event is served. A chat is marked read only once
+// its turn went through, so a chat whose turn failed is taken up again at its next report.
 //
 // The mode is decided when a report arrives, but its chats are answered one per turn of the
 // event loop, in arrival order, so a report of many chats never freezes the window for the
@@ -62,7 +66,9 @@ private:
     void answerNext();
     void readNumberedChoices(TChatClass& chat) const;
     void answerChat(const PendingChat& pending);
-    void answerDirectly(const TChatClass& chat, const TMessagesClass& message);
+    void answerDirectly(const TChatClass& chat);
+    void directChat(const TChatClass& chat);
+    static QList<const TMessagesClass*> customerMessages(const TChatClass& chat);
     void directMessage(const TChatClass& chat, const TMessagesClass& message);
     void rejectCall(const TIncomingiCall& call);
 
@@ -74,6 +80,8 @@ private:
     Clock& m_clock;
     std::function<bool()> m_editorTicked;
     std::deque<PendingChat> m_pending;
+    // Per chat left unread by a failure, the ids of its messages already answered.
+    QHash<QString, QSet<QString>> m_answeredUnread;
     // Scopes the deferred answers: none runs once the intake is gone.
     QObject m_alive;
 };

@@ -29,13 +29,13 @@ ConversationFlow::ConversationFlow(ChatbotEngine& engine, ChatbotStore& store,
 void ConversationFlow::GestorInteracao(TBotConversa& Conversa) {
     const QString id = Conversa.ID();
     try {
-        turn(Conversa);
+        answerTurn(Conversa);
     } catch (const std::exception& error) {
         logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(id), error);
     }
 }
 
-void ConversationFlow::turn(TBotConversa& Conversa) {
+void ConversationFlow::answerTurn(TBotConversa& Conversa) {
     m_conversaAtual = &Conversa;
     if (WordLists::contains(WordLists::exit, Conversa.Resposta())) {
         m_store.recordDoNotSend(Conversa.ID());

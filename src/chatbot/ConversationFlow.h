@@ -23,9 +23,12 @@ public:
     ConversationFlow(ChatbotEngine& engine, ChatbotStore& store, ButtonMenuSender& menus,
                      KeywordEngine& keywords, Clock& clock);
 
-    // The manager's OnInteracao. A failing turn is logged and ends there; the manager and the
-    // other conversations go on.
+    // A turn as a boundary of its own: a failing turn is logged and ends there; the manager
+    // and the other conversations go on.
     void GestorInteracao(TBotConversa& Conversa);
+    // The manager's OnInteracao: the same turn, whose database or engine failure reaches the
+    // manager, which then leaves the message to be taken up again.
+    void answerTurn(TBotConversa& Conversa);
 
     // A text that is blank after trimming goes nowhere without a file to carry it (logged).
     void EnviarMensagem(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo);
@@ -44,7 +47,6 @@ public:
     static constexpr int fileThenButtonsMsec = 1500;
 
 private:
-    void turn(TBotConversa& Conversa);
     void attend(TBotConversa& Conversa);
     // EnviarMensagem; `reply` names the entry the text comes from for the log of a blank one.
     void send(bool Botao, int AEtapa, const QString& ATexto, const QString& AAnexo,

@@ -34,6 +34,11 @@ KeywordEngine::KeywordEngine(ChatbotEngine& engine, ChatbotStore& store, ButtonM
     , m_desktop{desktop}
     , m_soundFile{std::move(soundFile)} {}
 
+bool KeywordEngine::startWordMatches(const QString& word, const QString& wantedKey) {
+    const QString key = startWordKey(word);
+    return !key.isEmpty() && key == wantedKey;
+}
+
 bool KeywordEngine::VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
                                          const QString& pTelefone, const QString& pContato) {
     Q_UNUSED(pSessao)
@@ -45,13 +50,15 @@ bool KeywordEngine::VerificaPalavraChave(const QString& pMensagem, const QString
 }
 
 // Several equal start words each answer the text again, but the main menu's file goes once
-// per received message: a contact is never sent the same file twice for one "oi".
+// per received message: a contact is never sent the same file twice for one "oi". A blank
+// start word matches nothing: it would answer the menu to every image and voice note, whose
+// body is empty.
 bool KeywordEngine::stage1(const QString& pMensagem, const Contact& to) {
     bool matched = false;
     bool rootFileSent = false;
     const QString wanted = startWordKey(pMensagem);
     for (const QString& word : m_store.startWords()) {
-        if (startWordKey(word) != wanted)
+        if (!startWordMatches(word, wanted))
             continue;
         const ReplyEntry root = m_store.rootEntry();
         m_mensagem = root.Mensagem;
@@ -73,8 +80,8 @@ bool KeywordEngine::stage2(const QString& pMensagem, const Contact& to) {
     };
     bool matched = false;
     for (const ReplyEntry& entry : m_store.replies(sameWord)) {
-        answer(entry, to);
         recordChoice(entry, to);
+        answer(entry, to);
         matched = true;
     }
     return matched;
@@ -140,6 +147,8 @@ void KeywordEngine::sendVoiceNote(const ReplyEntry& entry, const Contact& to) {
     m_engine.SendFileMessageEx(to.telefone, data, m_consultaAudio, ButtonOptions::withButtonsId);
 }
 
+// Written before the entry's answer goes out: a refused write then sends nothing, and the
+// message taken up again later is not answered twice.
 void KeywordEngine::recordChoice(const ReplyEntry& entry, const Contact& to) {
     const QString identifier = entry.Identificacao.trimmed();
     if (gradeIdentifiers.contains(identifier))
@@ -148,7 +157,10 @@ void KeywordEngine::recordChoice(const ReplyEntry& entry, const Contact& to) {
         m_store.recordDoNotSend(to.telefone);
 }
 
+// The request is stored before the alert, so the list the alert opens holds it, and a
+// refused write leaves no alert behind.
 void KeywordEngine::requestAttendance(const Contact& from, AlertText text) {
+    m_store.recordRequest(from.contato, from.telefone, m_clock.now());
     m_desktop.playSound(m_soundFile);
     const QString separator = text == AlertText::Long
                                   ? QStringLiteral(" Solicitou atendimento com o número ")
@@ -160,7 +172,6 @@ void KeywordEngine::requestAttendance(const Contact& from, AlertText text) {
                             if (onClick)
                                 onClick();
                         });
-    m_store.recordRequest(from.contato, from.telefone, m_clock.now());
 }
 
 } // namespace tulipax

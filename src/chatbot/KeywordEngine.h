@@ -30,9 +30,12 @@ public:
 
     // The two stages' comparisons, for whoever must know what a text would be answered by:
     // a start word and a text match when their start-word keys are equal (both trimmed, case
-    // kept), an identifier and a text when their identifier keys are (upper case, blanks
-    // kept).
+    // kept) and not empty, an identifier and a text when their identifier keys are (upper
+    // case, blanks kept).
     static QString startWordKey(const QString& text) { return text.trimmed(); }
+    // A stored start word answers a text whose start-word key is `wantedKey`; a blank word
+    // answers nothing.
+    static bool startWordMatches(const QString& word, const QString& wantedKey);
     static QString identifierKey(const QString& text) { return text.toUpper(); }
 
     // "Android" or "iPhone", from the setting Telefone.

@@ -56,6 +56,10 @@ public:
     void setType(const QString& value) { m_type = value; }
     int TempoInatividade() const { return m_tempoInatividade; }
     void setTempoInatividade(int msec);
+    // Takes one of the places the limit of simultaneous conversations counts: served within
+    // the limit, not waiting, nor an administrator let in over it.
+    bool holdsPlace() const { return m_holdsPlace; }
+    void setHoldsPlace(bool value) { m_holdsPlace = value; }
 
     TNotifyConversa OnSituacaoAlterada;
     TNotifyConversa OnRespostaRecebida;
@@ -85,6 +89,7 @@ private:
     QString m_resposta;
     QString m_type;
     int m_tempoInatividade{};
+    bool m_holdsPlace{};
 };
 
 } // namespace tulipax

@@ -1,6 +1,7 @@
 #include "chatbot/TBotManager.h"
 
 #include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotFailure.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
 
@@ -41,34 +42,50 @@ void TBotManager::AdministrarChatList(ChatbotEngine& AInject, const TChatList& A
     for (const auto& chat : AChats.Result) {
         if (!chat || chat->IsGroup)
             continue;
-        AInject.ReadMessages(chat->Id);
-        if (chat->Messages.empty() || !chat->Messages.front())
-            continue;
-        const TMessagesClass& message = *chat->Messages.front();
-        // A message without its sender cannot be told apart from the account's own.
-        if (!message.Sender) {
-            qWarning("Chatbot: mensagem sem remetente na conversa %s ignorada.",
-                     qUtf8Printable(chat->Id));
-            continue;
+        try {
+            takeChat(AInject, *chat);
+        } catch (const std::exception& error) {
+            logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(chat->Id), error);
         }
-        if (!message.Sender->IsMe)
-            ProcessarResposta(message);
     }
 }
 
+// The chat is marked read only once its message's turn has gone through: a turn that failed
+// (a write the database refused) leaves the chat unread, so the page reports it again and
+// the message is taken up then instead of being lost.
+void TBotManager::takeChat(ChatbotEngine& AInject, const TChatClass& chat) {
+    const TMessagesClass* message = chat.Messages.empty() ? nullptr : chat.Messages.front().get();
+    // A message without its sender cannot be told apart from the account's own.
+    if (message && !message->Sender)
+        qWarning("Chatbot: mensagem sem remetente na conversa %s ignorada.",
+                 qUtf8Printable(chat.Id));
+    else if (message && !message->Sender->IsMe)
+        ProcessarResposta(*message);
+    AInject.ReadMessages(chat.Id);
+}
+
+// A failed turn forgets the message's time stamp, so the same message reported again is
+// taken again rather than dropped as already seen.
 void TBotManager::ProcessarResposta(const TMessagesClass& AMessagem) {
     const Busy busy{*this};
     const QString sender = AMessagem.Sender ? AMessagem.Sender->Id : QString{};
     TBotConversa* Conversa = BuscarConversa(sender);
     if (!Conversa)
         Conversa = NovaConversa(AMessagem);
-    if (Conversa->IDMensagem() == AMessagem.T)
+    const double previous = Conversa->IDMensagem();
+    if (previous == AMessagem.T)
         return;
     Conversa->setIDMensagem(AMessagem.T);
     Conversa->setResposta(AMessagem.Body);
     Conversa->setType(AMessagem.Type);
     Conversa->ReiniciarTimer();
-    ProcessarInteracao(*Conversa);
+    try {
+        ProcessarInteracao(*Conversa);
+    } catch (...) {
+        // Still alive: a conversation that ended is released only after the outermost call.
+        Conversa->setIDMensagem(previous);
+        throw;
+    }
 }
 
 TBotConversa* TBotManager::BuscarConversa(const QString& AID) const {
@@ -95,6 +112,7 @@ TBotConversa* TBotManager::NovaConversa(const TMessagesClass& AMessage) {
     Conversa->OnSituacaoAlterada = [this](TBotConversa& c) { ConversaSituacaoAlterada(c); };
     Conversa->OnRespostaRecebida = [this](TBotConversa& c) { ProcessarInteracao(c); };
     m_conversas.append(Conversa);
+    Conversa->setHoldsPlace(room);
     const bool served = room || Conversa->TipoUsuario() == TTipoUsuario::tpAdm;
     Conversa->setSituacao(served ? TSituacaoConversa::saNova : TSituacaoConversa::saEmEspera);
     return Conversa;
@@ -112,9 +130,10 @@ TBotConversa* TBotManager::AtenderProximoEmEspera() {
     TBotConversa* Conversa = BuscarConversaEmEspera();
     if (!Conversa)
         return nullptr;
+    Conversa->setHoldsPlace(true);
     Conversa->setSituacao(TSituacaoConversa::saNova);
     Conversa->ReiniciarTimer();
-    ProcessarInteracao(*Conversa);
+    raiseTurn(*Conversa);
     return Conversa;
 }
 
@@ -123,14 +142,30 @@ void TBotManager::ProcessarInteracao(TBotConversa& Conversa) {
         OnInteracao(Conversa);
 }
 
+// Only an end that frees a place serves the next waiting contact. A waiting contact who
+// leaves held none, nor did an administrator let in over the limit: serving someone in
+// their stead would run more conversations than the limit allows.
 void TBotManager::ConversaSituacaoAlterada(TBotConversa& Conversa) {
     const TSituacaoConversa situacao = Conversa.Situacao();
     if (situacao != TSituacaoConversa::saInativa && situacao != TSituacaoConversa::saFinalizada)
         return;
     const Busy busy{*this};
-    ProcessarInteracao(Conversa);
+    const bool freesPlace = Conversa.holdsPlace();
+    raiseTurn(Conversa);
     remove(Conversa);
-    AtenderProximoEmEspera();
+    if (freesPlace)
+        AtenderProximoEmEspera();
+}
+
+// The turns no received message waits for (an end, a waiting contact served): a failure is
+// logged there, and the ending or serving goes on.
+void TBotManager::raiseTurn(TBotConversa& Conversa) {
+    const QString id = Conversa.ID();
+    try {
+        ProcessarInteracao(Conversa);
+    } catch (const std::exception& error) {
+        logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(id), error);
+    }
 }
 
 void TBotManager::remove(TBotConversa& Conversa) {

@@ -10,6 +10,7 @@ namespace tulipax {
 
 class ChatbotEngine;
 class Clock;
+class TChatClass;
 class TChatList;
 class TMessagesClass;
 
@@ -34,16 +35,21 @@ public:
     void setTempoInatividade(int msec) { m_tempoInatividade = msec; }
     // Live conversations in order of arrival; the manager owns them.
     const QList<TBotConversa*>& Conversas() const { return m_conversas; }
+    // The turn. It may throw (a database failure): the manager decides whether the message
+    // is taken again or the failure only logged.
     TNotifyConversa OnInteracao;
 
     // One batch of unread chats: groups and the account's own messages are passed over,
-    // each chat is marked read and its first message taken.
+    // each chat's first message is taken and the chat marked read once its turn went
+    // through. A failed turn is logged and its chat left unread, to be taken up again.
     void AdministrarChatList(ChatbotEngine& AInject, const TChatList& AChats);
+    // Throws what the turn threw, with the message left untaken.
     void ProcessarResposta(const TMessagesClass& AMessagem);
     TBotConversa* BuscarConversa(const QString& AID) const;
     TBotConversa* NovaConversa(const TMessagesClass& AMessage);
     TBotConversa* BuscarConversaEmEspera() const;
     TBotConversa* AtenderProximoEmEspera();
+    // Raises OnInteracao, whose failures reach the caller.
     void ProcessarInteracao(TBotConversa& Conversa);
     void ConversaSituacaoAlterada(TBotConversa& Conversa);
 
@@ -53,6 +59,8 @@ public:
 private:
     class Busy;
 
+    void takeChat(ChatbotEngine& AInject, const TChatClass& chat);
+    void raiseTurn(TBotConversa& Conversa);
     void remove(TBotConversa& Conversa);
     void releaseLater();
     void releaseRetired();

@@ -12,7 +12,7 @@ namespace tulipax {
 namespace {
 
 constexpr int kChatDigitsLimit = 15;
-constexpr int kContactIdLimit = 18;
+const QString kPersonServer = QStringLiteral("@c.us");
 
 template <class Item, class Keep, class Row>
 QList<ListingRow> rowsOf(const ObjectList<Item>& items, int limit, Keep keep, Row row) {
@@ -41,7 +41,7 @@ bool listsChat(const QString& id) {
 }
 
 bool listsContact(const QString& id, const QString& name) {
-    return id.size() < kContactIdLimit && !name.trimmed().isEmpty();
+    return id.endsWith(kPersonServer) && listsChat(id) && !name.trimmed().isEmpty();
 }
 
 QString chatName(const TChatClass& chat) {

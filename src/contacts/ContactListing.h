@@ -27,8 +27,10 @@ QString digitsOf(const QString& id);
 // A chat is listed when its id holds fewer than 15 digits: that keeps personal numbers and
 // leaves out group codes, which are longer.
 bool listsChat(const QString& id);
-// A contact is listed when its id has fewer than 18 characters and it has a name: the rest
-// are group codes, unnamed numbers and other account kinds the phone knows.
+// A contact is listed when its id is a person's ("@c.us") holding fewer than 15 digits, as
+// a listed chat's, and it has a name: groups, broadcast lists, other id kinds the phone knows
+// and unnamed numbers stay out. Counting the id's characters instead would drop every mobile
+// number of 13 digits.
 bool listsContact(const QString& id, const QString& name);
 
 // The name a chat shows: the saved contact's name, else the page's title for it.

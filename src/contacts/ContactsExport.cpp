@@ -19,14 +19,11 @@ QString withoutTrailingBlanks(QString text) {
     return text;
 }
 
-// A caption without "@" is no id the engine sends; it goes whole into column A rather
-// than vanishing from the sheet.
+// A caption without "@" has no text before one: its row stays, empty, in the list's place.
 void writeListRow(SpreadsheetGrid& sheet, int row, const QString& caption) {
     const qsizetype at = caption.indexOf(u'@');
-    if (at < 0) {
-        sheet.setCell(row, 0, caption);
+    if (at < 0)
         return;
-    }
     sheet.setCell(row, 0, caption.left(at));
     sheet.setCell(row, 1, withoutTrailingBlanks(caption.mid(at + kNameOffset, kNameLength)));
 }

@@ -24,7 +24,8 @@ public:
 
     // The list's cells: the title in A1 ("Nome do grupo" in B1 under "Grupos"), then one row
     // per caption: A the text before its first "@", B the text that starts six characters
-    // after it (past "@g.us" and the blank), at most 100 characters, trailing blanks removed.
+    // after it (past "@g.us" and the blank), at most 100 characters, trailing blanks removed;
+    // both empty for a caption without "@".
     static SpreadsheetGrid listSheet(const QStringList& captions, const QString& title);
     static ExportOptions options(const QString& title);
 

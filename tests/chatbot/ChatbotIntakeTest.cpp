@@ -52,13 +52,13 @@ TEST_F(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
     const QString menu = text(ana, QStringLiteral("Menu"));
     const QString answerX = text(ana, QStringLiteral("Resposta X"));
     const QList<Case> cases{
-        {"managed, on", QStringLiteral("1"), true, true, {read, menu}, 1, 0},
-        {"managed with blanks", QStringLiteral(" 1 "), true, false, {read, menu}, 1, 0},
+        {"managed, on", QStringLiteral("1"), true, true, {menu, read}, 1, 0},
+        {"managed with blanks", QStringLiteral(" 1 "), true, false, {menu, read}, 1, 0},
         {"managed, off", QStringLiteral("1"), false, true, {}, 0, 0},
-        {"direct, on", QStringLiteral("0"), true, true, {read, answerX}, 0, 1},
+        {"direct, on", QStringLiteral("0"), true, true, {answerX, read}, 0, 1},
         {"direct, box unticked", QStringLiteral("0"), true, false, {read}, 0, 0},
         {"direct, off", QStringLiteral("0"), false, true, {}, 0, 0},
-        {"no mode row", std::nullopt, true, true, {read, answerX}, 0, 1},
+        {"no mode row", std::nullopt, true, true, {answerX, read}, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,17 +209,26 @@ TEST_F(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsO
     }
 }
 
-TEST_F(ChatbotIntakeTest, AFailingStatementCostsOneMessageAndIsLogged) {
+// A chat whose turn failed stays unread, so the page reports it again; the other chats of
+// the report are answered all the same.
+TEST_F(ChatbotIntakeTest, AFailingStatementCostsOneChatItsTurnUntilItIsReportedAgain) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     start();
-    sql(QStringLiteral("drop table tab_chatbotmsg"));
-    receive(Inbox{}.chat(ana).msg(QStringLiteral("x"), 1).chat(bia).msg(QStringLiteral("x"), 2));
-    EXPECT_EQ(engine.calls,
-              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia}));
+    sql(QStringLiteral("alter table tab_chatbotmsg rename to tab_chatbotmsg_fora"));
+    Inbox report;
+    report.chat(ana).msg(QStringLiteral("X"), 1).chat(bia).msg(QStringLiteral("X"), 2);
+    receive(report);
+    EXPECT_EQ(engine.calls, QStringList{});
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_TRUE(warnings.first().startsWith(
         QStringLiteral("Chatbot: não foi possível responder a mensagem de ") + ana));
+    sql(QStringLiteral("alter table tab_chatbotmsg_fora rename to tab_chatbotmsg"));
+    receive(report);
+    EXPECT_EQ(
+        engine.calls,
+        (QStringList{text(ana, QStringLiteral("Resposta X")), QStringLiteral("read ") + ana,
+                     text(bia, QStringLiteral("Resposta X")), QStringLiteral("read ") + bia}));
 }
 
 TEST_F(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
@@ -236,6 +245,106 @@ TEST_F(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
     EXPECT_EQ(engine.sends(), (QStringList{text(ana, QStringLiteral("Menu"))}));
     receive(Inbox{}.chat(ana).msg(QStringLiteral("finalizar"), 4));
     EXPECT_EQ(engine.sends().last(), text(bia, QStringLiteral("Menu")));
+}
+
+// The database refuses one table's writes, as when another program holds it locked.
+class LockedTable final {
+public:
+    LockedTable(Database& db, const QString& table)
+        : m_db{db} {
+        m_db.execute(QStringLiteral("create trigger trava before insert on %1 begin select "
+                                    "raise(abort, 'database is locked'); end")
+                         .arg(table));
+    }
+    ~LockedTable() { m_db.execute(QStringLiteral("drop trigger trava")); }
+    LockedTable(const LockedTable&) = delete;
+    LockedTable& operator=(const LockedTable&) = delete;
+
+private:
+    Database& m_db;
+};
+
+// A message whose turn a refused write ended is neither answered nor marked read: the page
+// reports the chat again, and then it is answered once, with its rows written once.
+TEST_F(ChatbotIntakeTest, AMessageWhoseTurnFailsIsTakenUpAtTheChatsNextReport) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool inAttendance; // managed: the menu was sent before
+        QString body;
+        QString table;
+        QString answer;
+    };
+    const QList<Case> cases{
+        {"direct, the message's record", "0", false, QStringLiteral("X"),
+         QStringLiteral("tab_msgrecebidaschatbot"), QStringLiteral("Resposta X")},
+        {"direct, an attendance request", "0", false, QStringLiteral("atender"),
+         QStringLiteral("tab_solicitacaoAtendimentoChat"), QStringLiteral("Um momento")},
+        {"direct, a rating", "0", false, QStringLiteral("ótimo"),
+         QStringLiteral("tab_avaliacaoChatbot"), QStringLiteral("Obrigado")},
+        {"direct, an exit", "0", false, QStringLiteral("sair"),
+         QStringLiteral("tab_numeronaoenvio"), QStringLiteral("Até logo")},
+        {"managed, an attendance request", "1", true, QStringLiteral("atender"),
+         QStringLiteral("tab_solicitacaoAtendimentoChat"), QStringLiteral("Um momento")},
+        {"managed, a rating", "1", true, QStringLiteral("ótimo"),
+         QStringLiteral("tab_avaliacaoChatbot"), QStringLiteral("Obrigado")},
+        {"managed, the exit word of a new contact", "1", false, QStringLiteral("sair"),
+         QStringLiteral("tab_numeronaoenvio"), QStringLiteral("Até logo")},
+    };
+    addEntry({QStringLiteral("ATENDER"), QStringLiteral("Um momento"), {}, true});
+    addEntry({QStringLiteral("ÓTIMO"), QStringLiteral("Obrigado")});
+    addEntry({QStringLiteral("SAIR"), QStringLiteral("Até logo")});
+    setChatbotOn(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setConfig(QStringLiteral("ChatbotTempo"), QString::fromLatin1(c.mode));
+        sql(QStringLiteral("delete from ") + c.table);
+        start();
+        if (c.inAttendance)
+            receive(Inbox{}.chat(ana).msg(QStringLiteral("oi"), 1).id(QStringLiteral("m1")));
+        engine.clear();
+        platform.desktop.alerts.clear();
+        warnings.clear();
+        Inbox report;
+        report.chat(ana).msg(c.body, 2).id(QStringLiteral("m2"));
+        {
+            const LockedTable locked{*db, c.table};
+            receive(report);
+        }
+        EXPECT_EQ(engine.calls, QStringList{});
+        EXPECT_EQ(platform.desktop.alerts.size(), 0);
+        EXPECT_EQ(warnings.size(), 1);
+        receive(report);
+        EXPECT_EQ(engine.calls, (QStringList{text(ana, c.answer), QStringLiteral("read ") + ana}));
+        EXPECT_EQ(rows(QStringLiteral("select * from ") + c.table), 1);
+        bot.reset();
+    }
+}
+
+// The messages answered before the failure are not answered again when the chat is taken up.
+TEST_F(ChatbotIntakeTest, ADirectChatIsTakenUpAtTheMessageThatFailed) {
+    setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
+    setChatbotOn(true);
+    addEntry({QStringLiteral("ÓTIMO"), QStringLiteral("Obrigado")});
+    start();
+    Inbox report;
+    report.chat(ana)
+        .msg(QStringLiteral("X"), 1)
+        .id(QStringLiteral("m1"))
+        .msg(QStringLiteral("ótimo"), 2)
+        .id(QStringLiteral("m2"))
+        .msg(QStringLiteral("X"), 3)
+        .id(QStringLiteral("m3"));
+    {
+        const LockedTable locked{*db, QStringLiteral("tab_avaliacaoChatbot")};
+        receive(report);
+    }
+    EXPECT_EQ(engine.calls, QStringList{text(ana, QStringLiteral("Resposta X"))});
+    receive(report);
+    EXPECT_EQ(
+        engine.calls,
+        (QStringList{text(ana, QStringLiteral("Resposta X")), text(ana, QStringLiteral("Obrigado")),
+                     text(ana, QStringLiteral("Resposta X")), QStringLiteral("read ") + ana}));
 }
 
 } // namespace

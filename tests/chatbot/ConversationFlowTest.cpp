@@ -134,7 +134,8 @@ TEST_F(ConversationFlowTest, TheMenuSendsItsFileThenItsButtonsAfterAPause) {
         write(ana, QStringLiteral("quero comprar"));
         EXPECT_EQ(engine.sends(), c.sends);
         if (c.sends.size() == 2) {
-            EXPECT_EQ(engine.moments[2] - engine.moments[1], ConversationFlow::fileThenButtonsMsec);
+            // The read mark comes after the turn.
+            EXPECT_EQ(engine.moments[1] - engine.moments[0], ConversationFlow::fileThenButtonsMsec);
         }
         EXPECT_EQ(platform.clock.responsiveWaits().size() - waits, c.sends.size() - 1);
         bot.reset();

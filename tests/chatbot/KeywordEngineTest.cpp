@@ -103,6 +103,15 @@ TEST_F(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
          {QStringLiteral("text %1|primeira|createChat: true|").arg(ana),
           QStringLiteral("text %1|segunda|createChat: true|").arg(ana)}},
         {"no match", [] {}, QStringLiteral("qualquer"), {}},
+        // An image or a voice note comes with an empty body.
+        {"an empty start word and an empty body",
+         [this] { addStartWord(QString{}); },
+         QString{},
+         {}},
+        {"a blank start word and a blank body",
+         [this] { addStartWord(QStringLiteral("  ")); },
+         QStringLiteral(" "),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,6 +84,50 @@ TEST_F(TBotManagerTest, TheWaitingContactIsServedWithItsLastMessage) {
     EXPECT_EQ(conversa(caio)->Situacao(), S::saNova);
 }
 
+// Only the end of a conversation that held a place lets a waiting contact in: never more
+// contacts are served than the limit, whoever leaves; an administrator comes on top.
+TEST_F(TBotManagerTest, OnlyAnEndThatFreesAPlaceServesTheNextWaitingContact) {
+    struct Case {
+        const char* name;
+        bool adminWaitsToo; // the administrator came in over the full limit
+        QString leaving;
+        QString leavingText;
+        QStringList served; // afterwards, in order of arrival
+    };
+    const QString admin = QStringLiteral("5511911110004@c.us");
+    const QList<Case> cases{
+        {"the served contact says sair", false, ana, QStringLiteral("sair"), {bia}},
+        {"a waiting contact says sair", false, bia, QStringLiteral("sair"), {ana}},
+        {"the last waiting contact says sair", false, caio, QStringLiteral("sair"), {ana}},
+        {"the served contact finishes", false, ana, QStringLiteral("finalizar"), {bia}},
+        {"the administrator over the limit leaves", true, admin, QStringLiteral("sair"), {ana}},
+        {"the served contact leaves beside the administrator",
+         true,
+         ana,
+         QStringLiteral("sair"),
+         {admin, bia}},
+    };
+    addEntry({QStringLiteral("SAIR"), QStringLiteral("Até logo")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1);
+        write(ana, QStringLiteral("oi"), 1);
+        if (c.adminWaitsToo)
+            write(admin, passPhrase, 2);
+        write(bia, QStringLiteral("oi"), 3);
+        write(caio, QStringLiteral("oi"), 4);
+        write(c.leaving, c.leavingText, 5);
+        EXPECT_EQ(gestor().BuscarConversa(c.leaving), nullptr);
+        QStringList served;
+        for (const TBotConversa* conversa : gestor().Conversas()) {
+            if (conversa->Situacao() != S::saEmEspera)
+                served << conversa->ID();
+        }
+        EXPECT_EQ(served, c.served);
+        bot.reset();
+    }
+}
+
 TEST_F(TBotManagerTest, ThePassPhraseOpensAnAdministratorConversationEvenWhenFull) {
     struct Case {
         const char* name;
@@ -214,8 +258,8 @@ TEST_F(TBotManagerTest, OnlyTheFirstMessageOfAContactsChatIsTaken) {
     inbox.chat(caio).msg(QStringLiteral("oi"), 3).msg(QStringLiteral("sair"), 4);
     gestor().AdministrarChatList(engine, inbox.list());
     EXPECT_EQ(engine.calls,
-              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia,
-                           QStringLiteral("read ") + caio, menu(caio)}));
+              (QStringList{QStringLiteral("read ") + ana, QStringLiteral("read ") + bia, menu(caio),
+                           QStringLiteral("read ") + caio}));
     EXPECT_EQ(gestor().Conversas().size(), 1);
 }
 

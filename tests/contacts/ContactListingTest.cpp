@@ -24,16 +24,25 @@ TEST(ContactListingTest, ChatsWithFifteenDigitsOrMoreAreLeftOut) {
         EXPECT_EQ(listsChat(QString::fromUtf8(c.id)), c.listed) << c.id;
 }
 
-TEST(ContactListingTest, ContactsNeedAnIdShorterThanEighteenAndAName) {
+TEST(ContactListingTest, ContactsArePersonalIdsOfFewerThanFifteenDigitsWithAName) {
     const struct {
         const char* id;
         const char* name;
         bool listed;
     } cases[] = {
-        {"551188881111@c.us", "Ana", true},   // 17 characters
-        {"5511988881111@c.us", "Ana", false}, // exactly 18
-        {"551188881111@c.us", "", false},
-        {"551188881111@c.us", "   ", false},
+        {"551188881111@c.us", "Ana", true},             // a landline, 12 digits
+        {"5511988881111@c.us", "Ana", true},            // a mobile, 13 digits (18 characters)
+        {"12345678901234@c.us", "Ana", true},           // 14 digits
+        {"123456789012345@c.us", "Ana", false},         // 15 digits
+        {"120363000000000001@g.us", "Clientes", false}, // a group
+        {"5511999990000-1600000000@g.us", "Antigo", false},
+        {"1234@g.us", "Grupo curto", false},   // a group, whatever its length
+        {"status@broadcast", "Status", false}, // a broadcast list
+        {"5511988881111@broadcast", "Lista", false},
+        {"123456789012@lid", "Ana", false}, // another id kind
+        {"5511988881111@C.US", "Ana", false},
+        {"5511988881111@c.us", "", false},
+        {"5511988881111@c.us", "   ", false},
         {"1@c.us", " Bia", true},
     };
     for (const auto& c : cases)
@@ -62,9 +71,10 @@ TEST(ContactListingTest, RowsKeepTheAnswersOrderAndStopAtTheLimit) {
         {"id":"552177772222@c.us","name":"","pushname":"Bruno"},
         {"id":"553166663333@c.us","name":"Carla"}]})"),
                                                              nullptr);
-    EXPECT_EQ(contactRows(*contacts, 100),
-              (QList<ListingRow>{{"551188881111", " Ana "}, {"553166663333", "Carla"}}));
-    EXPECT_EQ(contactRows(*contacts, 1), (QList<ListingRow>{{"551188881111", " Ana "}}));
+    EXPECT_EQ(contactRows(*contacts, 100), (QList<ListingRow>{{"5511988881111", "Longo"},
+                                                              {"551188881111", " Ana "},
+                                                              {"553166663333", "Carla"}}));
+    EXPECT_EQ(contactRows(*contacts, 1), (QList<ListingRow>{{"5511988881111", "Longo"}}));
 }
 
 TEST(ContactListingTest, GroupIdIsTheLineUpToItsFirstAt) {

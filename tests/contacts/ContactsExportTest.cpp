@@ -33,8 +33,8 @@ TEST_F(ContactsExportTest, GroupLinesSplitIntoCodeAndName) {
         QStringLiteral("120363000000000001@g.us Clientes VIP"),
         QStringLiteral("120363000000000002@g.us Fornecedores   "),
         QStringLiteral("120363000000000003@g.us ") + longName,
-        QStringLiteral("120363000000000004@g.us"),
         QStringLiteral("sem arroba"),
+        QStringLiteral("120363000000000004@g.us"),
     };
     ASSERT_TRUE(out.exportList(lines, QStringLiteral("Grupos")).opened);
     const QString path = openedPath();
@@ -44,8 +44,8 @@ TEST_F(ContactsExportTest, GroupLinesSplitIntoCodeAndName) {
                                   {"120363000000000001", "Clientes VIP"},
                                   {"120363000000000002", "Fornecedores"},
                                   {"120363000000000003", longName.left(100)},
-                                  {"120363000000000004", ""},
-                                  {"sem arroba", ""}}));
+                                  {"", ""}, // nothing before an "@" it does not have
+                                  {"120363000000000004", ""}}));
     for (const char* cell : {"A1", "A2", "A6"})
         EXPECT_EQ(testing::numberFormatOf(path, QString::fromLatin1(cell)), QStringLiteral("@"))
             << cell;

@@ -133,9 +133,9 @@ TEST_F(TFrame4Test, ListingsWaitForTheAnswerAndFillTheirGrid) {
                  {"id":"553166663333@c.us","name":"Carla"}]})"))
                                        .get());
          },
-         "Foram exportados 2 contatos que estavam salvos no celular conectado",
-         {"551188881111", "Ana"},
-         2},
+         "Foram exportados 3 contatos que estavam salvos no celular conectado",
+         {"5511988881111", "Dezoito"},
+         3},
     };
     open();
     for (const Case& c : cases) {
@@ -164,6 +164,59 @@ TEST_F(TFrame4Test, ListingsWaitForTheAnswerAndFillTheirGrid) {
         EXPECT_EQ(list->text(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(list->isEnabled());
         EXPECT_TRUE((page.get()->*c.exportButton)()->isEnabled());
+    }
+}
+
+// A listing the engine never answers gives its button back after a minute, saying so; an
+// answer arriving in time stops the wait, and one arriving late still fills the grid.
+TEST_F(TFrame4Test, AListingLeftUnansweredGivesItsButtonBackAfterAMinute) {
+    const QString kNoAnswer = QStringLiteral(
+        "O celular não respondeu à listagem. Verifique a conexão e tente novamente.");
+    struct Case {
+        const char* name;
+        QPushButton* (TFrame4::*list)() const;
+        QTableWidget* (TFrame4::*grid)() const;
+        const char* caption;
+        std::function<void(TFrame4&)> answer;
+    };
+    const Case cases[] = {
+        {"conversas", &TFrame4::listChatsButton, &TFrame4::conversationsGrid, "Listar Conversas",
+         [](TFrame4& p) { p.OnGetChatList(chats(1).get()); }},
+        {"contatos", &TFrame4::listContactsButton, &TFrame4::contactsGrid, "Listar Contatos",
+         [](TFrame4& p) {
+             p.OnGetAllContactList(
+                 answer<TRetornoAllContacts>(
+                     QStringLiteral(R"({"result":[{"id":"1@c.us","name":"Ana"}]})"))
+                     .get());
+         }},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPushButton* list = (page.get()->*c.list)();
+        const QString caption = QString::fromUtf8(c.caption);
+        platform.dialogs.clear();
+
+        list->click();
+        platform.clock.advance(TFrame4::kListingTimeoutMsec - 1);
+        EXPECT_EQ(list->text(), QStringLiteral("Aguarde..."));
+        EXPECT_FALSE(list->isEnabled());
+        EXPECT_TRUE(platform.dialogs.shown().isEmpty());
+        platform.clock.advance(1);
+        EXPECT_EQ(list->text(), caption);
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(platform.dialogs.texts(Kind::Warning), QStringList{kNoAnswer});
+        c.answer(*page);
+        EXPECT_EQ(cell((page.get()->*c.grid)(), 0, 0), QStringLiteral("Telefones"));
+
+        platform.dialogs.clear();
+        list->click();
+        platform.clock.advance(TFrame4::kListingTimeoutMsec / 2);
+        c.answer(*page);
+        platform.clock.advance(TFrame4::kListingTimeoutMsec);
+        EXPECT_EQ(platform.dialogs.texts(Kind::Warning), QStringList{});
+        EXPECT_EQ(list->text(), caption);
+        EXPECT_TRUE(list->isEnabled());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "chatbot/editor/EntryDialog.h"
 #include "platform/Dialogs.h"
 
+#include <QAbstractItemDelegate>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -188,6 +189,8 @@ QWidget* ChatbotEditorPanel::buildWords() {
     sideButtons(row, {m_addWord});
     m_words->installEventFilter(this);
     connect(m_words, &QTableWidget::itemChanged, this, &ChatbotEditorPanel::wordEdited);
+    connect(m_words->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            &ChatbotEditorPanel::wordEditorClosed);
     connect(m_addWord, &QPushButton::clicked, this, &ChatbotEditorPanel::addWord);
     return box;
 }
@@ -282,6 +285,10 @@ void ChatbotEditorPanel::refreshButtonMarks() {
 void ChatbotEditorPanel::wordEdited(QTableWidgetItem* item) {
     if (m_filling)
         return;
+    if (!item->data(Qt::UserRole).isValid()) {
+        newWordTyped(item->text());
+        return;
+    }
     const qint64 codigo = item->data(Qt::UserRole).toLongLong();
     const QString word = item->text();
     if (!m_run(QStringLiteral("alterar a palavra de início"),
@@ -333,10 +340,38 @@ void ChatbotEditorPanel::deleteWord() {
         [this, codigo] { m_store.deleteStartWord(codigo); });
 }
 
+// The row exists only in the grid until a word is typed into it: a start word stored blank
+// would be left behind by every edit abandoned on the way.
 void ChatbotEditorPanel::addWord() {
-    act(QStringLiteral("adicionar a palavra de início"), [this] { m_store.addStartWord({}); });
+    {
+        const QScopedValueRollback filling{m_filling, true};
+        const int row = m_words->rowCount();
+        m_words->insertRow(row);
+        m_words->setItem(row, 0, new QTableWidgetItem);
+    }
     m_words->setCurrentCell(m_words->rowCount() - 1, 0);
     m_words->editItem(m_words->currentItem());
+}
+
+// Stored as typed; the grid is reread once the editor has closed, which also takes away a
+// row left blank.
+void ChatbotEditorPanel::newWordTyped(const QString& word) {
+    if (!word.trimmed().isEmpty())
+        m_run(QStringLiteral("adicionar a palavra de início"),
+              [this, word] { m_store.addStartWord(word); });
+}
+
+void ChatbotEditorPanel::wordEditorClosed() {
+    bool newRow = false;
+    for (int row = 0; row < m_words->rowCount() && !newRow; ++row) {
+        const QTableWidgetItem* item = m_words->item(row, 0);
+        newRow = !item || !item->data(Qt::UserRole).isValid();
+    }
+    if (newRow)
+        m_run(QStringLiteral("reabrir as palavras de início"), [this] {
+            fillWords();
+            fillButtons(m_buttonsOf);
+        });
 }
 
 void ChatbotEditorPanel::addEntry() {

@@ -70,6 +70,8 @@ private:
     void addButtons();
     void removeButtons();
     void addWord();
+    void newWordTyped(const QString& word);
+    void wordEditorClosed();
     template <class D> void runButtonDialog();
     // Runs a user's action through the window's boundary; the grids are reread afterwards
     // either way, so they show what is stored.

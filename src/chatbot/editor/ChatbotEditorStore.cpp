@@ -128,8 +128,12 @@ QList<ShownButton> ChatbotEditorStore::shownButtons(const std::optional<QString>
     for (const QString& entry : identifiers())
         entryKeys.insert(KeywordEngine::identifierKey(entry));
     QSet<QString> wordKeys;
-    for (const StartWord& word : startWords())
-        wordKeys.insert(KeywordEngine::startWordKey(word.MsgsInicio));
+    for (const StartWord& word : startWords()) {
+        // A blank start word answers nothing.
+        const QString key = KeywordEngine::startWordKey(word.MsgsInicio);
+        if (!key.isEmpty())
+            wordKeys.insert(key);
+    }
     QList<ShownButton> result;
     for (const EditorButton& button : buttons(identificacao)) {
         const std::optional<MenuButton> parsed = parseButton(button.Rotulo);

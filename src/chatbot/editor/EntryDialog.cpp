@@ -72,7 +72,7 @@ EntryDialog::EntryDialog(Services services, const QString& caption, const QStrin
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, m_player, &AudioPreview::stop);
     connect(m_player, &AudioPreview::lengthKnown, this, [this](qint64 msecs) {
-        if (m_audio->isChecked())
+        if (m_lengthFillsTempo && m_audio->isChecked())
             m_tempo->setText(QString::number(msecs));
     });
     m_identificacao->setObjectName(QStringLiteral("Edit1"));
@@ -130,6 +130,7 @@ void EntryDialog::choose() {
     }
     m_services.dialogs.information(kAudioChosen);
     showAudioControls(true);
+    m_lengthFillsTempo = true;
     m_player->open(m_caminho->text());
 }
 

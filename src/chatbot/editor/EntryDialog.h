@@ -71,6 +71,10 @@ private:
     AudioPreview* m_player{};
     QPushButton* m_action{};
     QPushButton* m_fechar{};
+    // Only a file the user chose gives "Tempo gravação?" its length; the recording of an
+    // entry opened for editing keeps the time stored with it, and its length only sets the
+    // bar.
+    bool m_lengthFillsTempo{};
 };
 
 // Adds reply entries one after another; the dialog stays open after each.

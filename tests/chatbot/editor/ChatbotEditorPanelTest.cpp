@@ -119,6 +119,59 @@ TEST_F(ChatbotEditorPanelTest, DeleteKeyAsksFirstInEveryGrid) {
     EXPECT_EQ(platform.dialogs.unscriptedPrompts(), 0);
 }
 
+// "Adicionar palavra" opens an empty row for typing; only a word typed and kept there is
+// stored, as a blank start word would answer the menu to every image and voice note.
+TEST_F(ChatbotEditorPanelTest, ANewStartWordIsStoredOnlyWhenAWordIsKept) {
+    enum class Leave { Enter, Escape, FocusElsewhere };
+    const struct {
+        const char* name;
+        const char* typed;
+        Leave leave;
+        QStringList stored;
+    } cases[]{
+        {"nothing typed, Esc", "", Leave::Escape, {"oi"}},
+        {"nothing typed, focus elsewhere", "", Leave::FocusElsewhere, {"oi"}},
+        {"blanks, Enter", "   ", Leave::Enter, {"oi"}},
+        {"a word, Enter", "olá", Leave::Enter, {"oi", "olá"}},
+        {"a word, Esc", "bom dia", Leave::Escape, {"oi"}},
+        {"a word, focus elsewhere", "boa tarde", Leave::FocusElsewhere, {"oi", "boa tarde"}},
+    };
+    QTableWidget* grid = panel->startWords();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from tab_chatbotmsg where MsgsInicio <> 'oi'"));
+        panel->reload();
+        panel->adicionarPalavra()->click();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : grid->viewport()->findChildren<QLineEdit*>())
+            editor = open->isVisible() ? open : editor;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(store->startWords().size(), 1);
+        editor->insert(QString::fromUtf8(c.typed));
+        switch (c.leave) {
+        case Leave::Enter:
+            QTest::keyClick(editor, Qt::Key_Return);
+            break;
+        case Leave::Escape:
+            QTest::keyClick(editor, Qt::Key_Escape);
+            break;
+        case Leave::FocusElsewhere:
+            ASSERT_TRUE(editor->hasFocus());
+            panel->DBGrid1()->setFocus();
+            break;
+        }
+        // The view commits on Enter from its event queue.
+        QCoreApplication::processEvents();
+        QStringList words;
+        for (const StartWord& word : store->startWords())
+            words.append(word.MsgsInicio);
+        EXPECT_EQ(words, c.stored);
+        EXPECT_EQ(gridColumn(grid, 0), c.stored);
+    }
+    EXPECT_TRUE(failures.isEmpty());
+}
+
 TEST_F(ChatbotEditorPanelTest, ResetKeepsOnlyTheReservedEntriesAndTheirButtons) {
     const QStringList reserved{"SAIR", "ÓTIMO", "FINALIZAAT", "#SERVICO#"};
     platform.dialogs.answerNextConfirm(false);

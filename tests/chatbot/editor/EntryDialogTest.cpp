@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace tulipax::testing {
@@ -168,6 +170,36 @@ TEST_F(EntryDialogTest, EditingARecordedAudioShowsItsControlsUntilAnotherFileIsC
     EXPECT_FALSE(dialog.player()->isVisible());
     dialog.actionButton()->click();
     expectEntry(stored().value(0), {"VOZ", "ouça", true, "/dados/tabela.pdf", false, false, "0"});
+}
+
+// The player reports the file's length whenever it has read it; only a file the user chose
+// puts that length into "Tempo gravação?".
+TEST_F(EntryDialogTest, ARecordingKeepsItsStoredTimeUnlessAnotherFileIsChosen) {
+    const struct {
+        const char* name;
+        const char* chosen; // nothing: the recording the entry was opened with
+        const char* tempo;
+    } cases[]{
+        {"the recording opened for editing", nullptr, "5000"},
+        {"another recording chosen", "/dados/nova.mp3", "1018"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from tab_chatbot"));
+        store->addEntry({"VOZ", "ouça", true, "/dados/voz.mp3", false, true, "5000"});
+        TFrmEditMSg dialog{services()};
+        ASSERT_TRUE(dialog.load(QStringLiteral("VOZ"), QStringLiteral("ouça")));
+        dialog.show();
+        if (c.chosen) {
+            platform.dialogs.answerNextFileName(QString::fromUtf8(c.chosen));
+            dialog.seleciona()->click();
+        }
+        emit dialog.player()->player()->durationChanged(1018);
+        EXPECT_EQ(dialog.player()->bar()->maximum(), 1018);
+        EXPECT_EQ(dialog.Edit3()->text(), QString::fromUtf8(c.tempo));
+        dialog.actionButton()->click();
+        EXPECT_EQ(stored().value(0).TempoAudio, QString::fromUtf8(c.tempo));
+    }
 }
 
 TEST_F(EntryDialogTest, EditOfAVanishedEntryOpensNothing) {

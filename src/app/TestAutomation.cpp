@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -189,6 +190,17 @@ QPixmap screenShot(QWidget* window) {
     return canvas;
 }
 
+// The window as the window manager framed it, and where it may stand on its screen.
+QString geometryOf(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    QStringList numbers{QStringLiteral("ok")};
+    for (const QRect& r : {window->frameGeometry(), window->geometry(),
+                           screen ? screen->availableGeometry() : QRect{}})
+        numbers << QString::number(r.x()) << QString::number(r.y()) << QString::number(r.width())
+                << QString::number(r.height());
+    return numbers.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 TestAutomation::TestAutomation(QWidget* window, const QString& socketPath, QObject* parent)
@@ -254,6 +266,8 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
         return QStringLiteral("ok %1").arg(idle() ? 1 : 0);
     if (verb == QLatin1String("shown"))
         return QStringLiteral("ok %1").arg(m_dialogsShown);
+    if (verb == QLatin1String("geometry"))
+        return geometryOf(m_window);
     if (verb == QLatin1String("text")) {
         QWidget* widget = find(argument);
         return widget ? QStringLiteral("ok ") + escaped(textOf(widget))

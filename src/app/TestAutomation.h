@@ -31,6 +31,9 @@ namespace tulipax {
 //   idle                            "ok 1" when the window is shown, no dialog is open or
 //                                   closing and no acting command waits; else "ok 0"
 //   shown                           how many dialogs have been shown since the start
+//   geometry                        "ok <frame> <inside> <area>", each "x y w h": the main
+//                                   window with its frame, without it, and the available
+//                                   area of its screen
 // Acting commands reply at once and act on the next turn of the event loop, because an
 // action may open a modal dialog whose own loop must still serve the next commands.
 class TestAutomation final : public QObject {

@@ -46,7 +46,7 @@ const MenuOption menuOptions[] = {
      {QStringLiteral("Pedidos"),
       QStringLiteral("Para fazer seu pedido, mande aqui o que você precisa e a quantidade: a "
                      "gente confirma o valor e o prazo de entrega. Se preferir, venha até a "
-                     "nossa loja: [endereço da loja].\n"
+                     "nossa loja.\n"
                      "Para falar com uma pessoa, responda ATENDENTE.")}},
     {"id30",
      {QStringLiteral("Atendente"),

@@ -9,6 +9,7 @@
 
 #include <QJsonArray>
 
+#include <functional>
 #include <utility>
 
 namespace tulipax::e2e {
@@ -34,7 +35,7 @@ const QString kClosingText = QStringLiteral("Seu atendimento foi finalizado. Obr
 const QString kThanksGood = QStringLiteral("Que bom! Obrigado pela avaliação.");
 const QString kThanksBad = QStringLiteral("Sentimos muito. Vamos melhorar.");
 
-// The entries a shop writes for a menu with a sales reply, an attendant and the three grades.
+// The entries a shop writes for a menu with a sales reply and an attendant.
 struct Entry {
     QString identificacao;
     QString mensagem;
@@ -43,9 +44,12 @@ struct Entry {
 const QList<Entry> kEntries{
     {QStringLiteral("Vendas"), kSalesText, false},
     {QStringLiteral("Atendente"), kAttendantText, true},
-    {QStringLiteral("ÓTIMO"), kThanksGood, false},
-    {QStringLiteral("REGULAR"), QStringLiteral("Obrigado, vamos melhorar."), false},
-    {QStringLiteral("RUIM"), kThanksBad, false},
+};
+// The shop's own thanks for each grade, in place of the installation's.
+const QList<std::pair<QString, QString>> kThanks{
+    {QStringLiteral("ÓTIMO"), kThanksGood},
+    {QStringLiteral("REGULAR"), QStringLiteral("Obrigado, vamos melhorar.")},
+    {QStringLiteral("RUIM"), kThanksBad},
 };
 
 const QString kEntryDialog = QStringLiteral("Adicionar Mensagens Chatbot");
@@ -228,6 +232,17 @@ QList<Rating> ratings(const QString& databaseFile) {
     return found;
 }
 
+// The shop replaces the installation's menu options with its own and words the thanks for
+// each grade its own way.
+void replaceInstalledMenu(const std::function<void(const QString&)>& sql) {
+    sql(QStringLiteral("delete from tab_auxBotoes where IdentificaBotao = '0'"));
+    sql(QStringLiteral("delete from tab_chatbot where Identificacao in ('Horário', 'Pedidos', "
+                       "'Atendente')"));
+    for (const auto& [grade, thanks] : kThanks)
+        sql(QStringLiteral("update tab_chatbot set Mensagem = %1 where Identificacao = %2")
+                .arg(jetLiteral(thanks), jetLiteral(grade)));
+}
+
 // Managed mode ("Chatbot por tempo de atividadde") with interactive buttons and a limit of
 // two conversations: two customers are served at once, a third waits unanswered until one
 // of them finishes, and the one who asked for a person is finished by the attendant and
@@ -235,14 +250,15 @@ QList<Rating> ratings(const QString& databaseFile) {
 TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsTheRating) {
     // The limit has no control of its own; the deployment sets it.
     program->setEnvironment(QStringLiteral("TULIPAX_SIMULTANEOUS"), QStringLiteral("2"));
+    replaceInstalledMenu([this](const QString& statement) { sql(statement); });
     start();
 
     visit({QStringLiteral("ChatBot")});
+    const int entriesBefore = program->rows(QStringLiteral("DBGrid1"));
     addEntries(*program, kEntries);
     addButtons(*program, QStringLiteral("0"),
                {QStringLiteral("Vendas"), QStringLiteral("Atendente")});
-    EXPECT_EQ(program->command(QStringLiteral("rows DBGrid1")),
-              QStringLiteral("ok %1").arg(kEntries.size() + 1));
+    EXPECT_EQ(program->rows(QStringLiteral("DBGrid1")), entriesBefore + kEntries.size());
     EXPECT_EQ(program->command(QStringLiteral("rows DBGrid3")), QStringLiteral("ok 2"));
     switchChatbotOn(*program);
 
@@ -345,6 +361,7 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
                            "values ('%1', '%2', false, '', %3, false, '0')")
                 .arg(id, text, attendance ? QStringLiteral("true") : QStringLiteral("false")));
     };
+    replaceInstalledMenu([this](const QString& statement) { sql(statement); });
     entry(QStringLiteral("Opções"), QStringLiteral("Escolha uma opção:"), false);
     entry(QStringLiteral("Pedidos"), kSalesText, false);
     for (const Entry& reply : kEntries.mid(1))

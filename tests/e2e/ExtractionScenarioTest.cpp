@@ -22,9 +22,9 @@ std::string utf8(const QString& text) {
     return text.toStdString();
 }
 
-// Saved contacts and conversations of the phone. Ids of 17 characters (twelve-digit
-// landlines) are the contacts the page lists; a mobile's 18-character id and a contact saved
-// without a name are left out. The groups are the default account's.
+// Saved contacts and conversations of the phone. A person's id with a name is listed, a
+// landline's or a mobile's alike; a contact saved without a name is left out. The groups are
+// the default account's.
 const char* const kPhoneBook = R"({
   "contacts": [
     {"id": "551133334444@c.us", "name": "Padaria Central", "pushname": "Padaria",
@@ -47,6 +47,7 @@ const Rows kConversations{
     {"Telefones", "Nomes"}, {"551133334444", "Padaria Central"}, {"5511988881111", "Ana Souza"}};
 const Rows kContacts{{"Telefones", "Nomes"},
                      {"551133334444", "Padaria Central"},
+                     {"5511988881111", "Ana Souza"},
                      {"552122223333", "Oficina do Beto"}};
 // The groups the account takes part in (not the one it only knows of), code and name apart.
 const Rows kGroups{{"Grupos", "Nome do grupo"},
@@ -166,7 +167,7 @@ TEST_F(ProgramEndToEnd, ExtractionListsExportsAndOpensEveryWorkbook) {
          kConversations, QStringLiteral("lista-conversas")},
         {QStringLiteral("Listar Contatos"), QStringLiteral("gradeContatos"),
          QStringLiteral("exportarContatos"),
-         QStringLiteral("Foram exportados 2 contatos que estavam salvos no celular conectado"),
+         QStringLiteral("Foram exportados 3 contatos que estavam salvos no celular conectado"),
          kContacts, QStringLiteral("lista-contatos")},
     };
     qsizetype exports = 0;

@@ -110,9 +110,12 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     program->grab(QStringLiteral("linha-recusada"));
     waitFor([&] { return modem.sent().size() >= 2; }, 5000);
     EXPECT_EQ(modem.sent().size(), 2u);
-    EXPECT_EQ(program->nextBox().toStdString(),
-              "Ao enviar a mensagem de SMS número 3 foi detectado um erro e a mensagem não será "
-              "enviada. Continue");
+    // The box says why: the modem's own answer.
+    const QString refused = program->nextBox();
+    EXPECT_TRUE(refused.startsWith(QStringLiteral(
+        "Ao enviar a mensagem de SMS número 3 foi detectado um erro e a mensagem não "
+        "será enviada. Continue\\n\\nMotivo: ")))
+        << refused.toStdString();
     const QString closing = program->nextBox();
     EXPECT_TRUE(closing.contains(QStringLiteral("enviadas"))) << closing.toStdString();
     waitFor([&] { return modem.sent().size() >= kExpectedSent.size(); }, 10000);

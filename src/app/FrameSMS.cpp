@@ -1,6 +1,6 @@
 #include "app/FrameSMS.h"
 
-#include "app/SpreadsheetImportProgress.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "app/SpreadsheetTableWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"

@@ -52,6 +52,9 @@ void writeWorkbook(const QString& path, const QList<QStringList>& rows) {
 ::testing::AssertionResult importWorkbook(ProgramDriver& program, const QString& workbook) {
     if (!program.chooseFile(QStringLiteral("click Importar"), workbook))
         return failed(program, QStringLiteral("Importar ") + workbook);
+    // The list is read off the window's thread; the grid is filled once it is read.
+    if (!waitFor([&] { return program.rows(QStringLiteral("destinatarios")) > 1; }, 60000))
+        return failed(program, QStringLiteral("reading ") + workbook);
     const QStringList boxes = program.drainDialogs();
     if (!boxes.isEmpty())
         return ::testing::AssertionFailure()

@@ -1,5 +1,5 @@
 #include "app/FrameSMS.h"
-#include "app/SpreadsheetImportProgress.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "app/UserActionGuard.h"
 #include "sms/SmsSender.h"
 #include "spreadsheet/SpreadsheetImportTask.h"

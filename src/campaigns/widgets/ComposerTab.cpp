@@ -4,13 +4,15 @@
 #include "campaigns/widgets/MessageMemo.h"
 #include "campaigns/widgets/RecipientGrid.h"
 #include "platform/Dialogs.h"
-#include "spreadsheet/SpreadsheetError.h"
+#include "spreadsheet/SpreadsheetImportTask.h"
 #include "spreadsheet/SpreadsheetImporter.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tulipax {
 
@@ -66,13 +68,18 @@ ComposerTab::ComposerTab(ComposerServices services, const QString& title,
     , m_grid{new RecipientGrid{this}}
     , m_memo{new MessageMemo{placeholder, this}}
     , m_attachment{new AttachmentPanel{m_services.dialogs, extraFileColumns, this}}
-    , m_notice{new CampaignNoticeWindow{this}} {
+    , m_notice{new CampaignNoticeWindow{this}}
+    , m_listReader{new SpreadsheetImportTask{{}, this}} {
     m_title->setObjectName(QStringLiteral("composerTitle"));
     // Names the end-to-end suite finds the visible tab's controls by.
     m_memo->setObjectName(QStringLiteral("mensagem"));
     m_grid->setObjectName(QStringLiteral("destinatarios"));
     m_title->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
     connect(m_import, &QPushButton::clicked, this, &ComposerTab::importWorkbook);
+    connect(m_listReader, &SpreadsheetImportTask::finished, this, &ComposerTab::listRead);
+    connect(m_listReader, &SpreadsheetImportTask::failed, this, &ComposerTab::listFailed);
+    connect(m_listReader, &SpreadsheetImportTask::started, this, &ComposerTab::readingChanged);
+    connect(m_listReader, &SpreadsheetImportTask::ended, this, &ComposerTab::readingChanged);
     connect(m_attachment, &AttachmentPanel::messageFocusRequested, m_memo,
             [this] { m_memo->setFocus(); });
     buildJournalBanner();
@@ -159,7 +166,13 @@ void ComposerTab::exportClicked() {
 }
 
 QWidget* ComposerTab::buildActions() {
-    auto* row = new QWidget{this};
+    auto* actions = new QWidget{this};
+    auto* lines = new QVBoxLayout{actions};
+    lines->setContentsMargins(0, 0, 0, 0);
+    m_importProgress = new SpreadsheetImportProgress{*m_listReader, actions};
+    lines->addWidget(m_importProgress);
+    auto* row = new QWidget{actions};
+    lines->addWidget(row);
     auto* layout = new QHBoxLayout{row};
     layout->setContentsMargins(0, 0, 0, 0);
     m_enviar = new QPushButton{kEnviar, row};
@@ -179,22 +192,32 @@ QWidget* ComposerTab::buildActions() {
     layout->addStretch(1);
     connect(m_enviar, &QPushButton::clicked, this, &ComposerTab::startClicked);
     connect(m_parar, &QPushButton::clicked, this, &ComposerTab::stopClicked);
-    return row;
+    return actions;
 }
 
 void ComposerTab::importWorkbook() {
-    const QString path = m_services.dialogs.openFileName(
-        QStringLiteral("Importar"), QStringLiteral("Arquivos do Excel (*.xls *.xlsx)"));
-    if (path.isEmpty())
-        return;
-    try {
-        m_grid->load(SpreadsheetImporter{}.importFile(path));
-    } catch (const SpreadsheetError& error) {
-        qWarning("Importação da planilha falhou: %s", qUtf8Printable(error.message()));
-        m_services.dialogs.error(kImportFailure + error.message());
-        return;
-    }
+    const QString path = m_services.dialogs.openFileName(QStringLiteral("Importar"),
+                                                         SpreadsheetImporter::fileFilter());
+    if (!path.isEmpty())
+        m_listReader->start(path);
+}
+
+void ComposerTab::listRead() {
+    m_grid->load(m_listReader->takeGrid());
     setCleaningEnabled(true);
+}
+
+void ComposerTab::listFailed(const QString& message) {
+    qWarning("Importação da planilha falhou: %s", qUtf8Printable(message));
+    m_services.dialogs.error(kImportFailure + message);
+}
+
+// While a list is read neither another import nor a start may use the grid; a campaign that
+// runs keeps "Enviar" off for itself.
+void ComposerTab::readingChanged() {
+    const bool reading = m_listReader->running();
+    m_import->setEnabled(!reading);
+    m_enviar->setEnabled(!reading && !m_campaignActive);
 }
 
 void ComposerTab::startClicked() {
@@ -220,6 +243,7 @@ void ComposerTab::clearLastStatuses() {
 // the same list again.
 void ComposerTab::launch() {
     start(m_services.starter);
+    m_campaignActive = true;
     m_enviar->setEnabled(false);
 }
 
@@ -299,6 +323,7 @@ void ComposerTab::showRecipients(const QList<QStringList>& grid) {
 // "Retomar" or a corrected new start is one click away.
 void ComposerTab::campaignEnded(CampaignEnd end) {
     m_resume.reset();
+    m_campaignActive = false;
     refreshJournalOffer();
     if (end == CampaignEnd::Refused) {
         m_enviar->setEnabled(true);

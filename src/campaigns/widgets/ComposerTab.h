@@ -20,6 +20,8 @@ class CampaignNoticeWindow;
 class Dialogs;
 class MessageMemo;
 class RecipientGrid;
+class SpreadsheetImportProgress;
+class SpreadsheetImportTask;
 
 // What the main window tells a campaign about the session when it starts.
 struct SessionState {
@@ -74,6 +76,8 @@ public:
     QPushButton* retomar() const { return m_retomar; }
     QPushButton* exportar() const { return m_exportar; }
     CampaignNoticeWindow* noticeWindow() const { return m_notice; }
+    SpreadsheetImportTask& listReader() const { return *m_listReader; }
+    SpreadsheetImportProgress* importProgress() const { return m_importProgress; }
 
 protected:
     ComposerTab(ComposerServices services, const QString& title, const QStringList& placeholder,
@@ -97,6 +101,9 @@ protected:
 
 private:
     void importWorkbook();
+    void listRead();
+    void listFailed(const QString& message);
+    void readingChanged();
     void startClicked();
     void launch();
     void stopClicked();
@@ -119,11 +126,16 @@ private:
     QPushButton* m_retomar{};
     QPushButton* m_exportar{};
     CampaignNoticeWindow* m_notice{};
+    // The list is read off the window's thread; the grid is filled when it is done.
+    SpreadsheetImportTask* m_listReader{};
+    SpreadsheetImportProgress* m_importProgress{};
     // The campaign the banner shows, and the one the next start resumes.
     std::optional<qint64> m_offered;
     std::optional<ResumeRequest> m_resume;
     // Where the last campaign wrote its statuses, while the list still shows them.
     std::optional<int> m_statusColumn;
+    // From "Enviar" until the campaign's end.
+    bool m_campaignActive{};
 };
 
 } // namespace tulipax

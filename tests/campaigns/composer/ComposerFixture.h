@@ -12,6 +12,7 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
+#include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/InstalledDatabase.h"
 #include "support/RecordingActionRunner.h"
 #include "support/WorkbookCells.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -85,9 +87,16 @@ protected:
         return path;
     }
 
+    // The list is read off the window's thread: this waits for the reading to end.
     void import(ComposerTab& tab, const QList<QStringList>& rows) {
         platform.dialogs.answerNextFileName(workbook(rows));
+        clickImport(tab);
+    }
+    void clickImport(ComposerTab& tab) {
+        QSignalSpy ended{&tab.listReader(), &SpreadsheetImportTask::ended};
         tab.importar()->click();
+        if (tab.listReader().running())
+            ASSERT_TRUE(ended.wait(30000)) << "the list was not read";
     }
 
     // Column 0 of the recipient rows.

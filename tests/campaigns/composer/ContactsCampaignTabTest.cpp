@@ -51,12 +51,45 @@ TEST_F(ContactsCampaignTabTest, ACancelledOrFailedImportKeepsTheGrid) {
     broken.write("isto não é uma planilha");
     broken.close();
     platform.dialogs.answerNextFileName(broken.fileName());
-    contacts->importar()->click();
+    clickImport(*contacts);
 
     ASSERT_EQ(shown(Kind::Error).size(), 1);
     EXPECT_TRUE(shown(Kind::Error)[0].startsWith(ComposerTab::kImportFailure));
     EXPECT_GT(shown(Kind::Error)[0].size(), ComposerTab::kImportFailure.size());
     EXPECT_EQ(numbers(*contacts), QStringList{"5511987654321"});
+}
+
+// The list is read off the window's thread: meanwhile neither another import nor a start can
+// touch the grid, the line offers "Cancelar", and a cancelled reading keeps the grid as it was.
+TEST_F(ContactsCampaignTabTest, AListIsReadWhileTheWindowGoesOn) {
+    import(*contacts, {{"Telefone"}, { "5511987654321" }});
+    QList<QStringList> rows{{"Telefone"}};
+    for (int row = 0; row < 20000; ++row)
+        rows.append({QStringLiteral("55119%1").arg(row, 8, 10, QLatin1Char('0'))});
+    const QString big = workbook(rows);
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        QSignalSpy ended{&contacts->listReader(), &SpreadsheetImportTask::ended};
+        platform.dialogs.answerNextFileName(big);
+        contacts->importar()->click();
+        bool cancelled = false;
+        if (contacts->listReader().running()) {
+            EXPECT_FALSE(contacts->importar()->isEnabled());
+            EXPECT_FALSE(contacts->enviar()->isEnabled());
+            if (cancel) {
+                contacts->importProgress()->cancelar()->click();
+                cancelled = true;
+            }
+            ASSERT_TRUE(ended.wait(30000));
+        }
+        EXPECT_TRUE(contacts->importar()->isEnabled());
+        EXPECT_TRUE(contacts->enviar()->isEnabled());
+        if (cancelled) {
+            EXPECT_EQ(numbers(*contacts), QStringList{"5511987654321"});
+        }
+    }
+    EXPECT_EQ(contacts->grid()->rowCount(), 20001);
+    EXPECT_TRUE(shown(Kind::Error).isEmpty());
 }
 
 TEST_F(ContactsCampaignTabTest, CleaningToolsRewriteOnlyTheRecipientsAndSwitchThemselvesOff) {

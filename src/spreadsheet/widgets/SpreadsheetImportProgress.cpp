@@ -1,4 +1,4 @@
-#include "app/SpreadsheetImportProgress.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 
 #include "spreadsheet/SpreadsheetImportTask.h"
 

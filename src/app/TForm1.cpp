@@ -433,8 +433,9 @@ void TForm1::loadStabilityNotice() {
     if (!notice)
         return;
     m_settings->CheckBox9()->setChecked(notice->ativo);
-    // A zero interval means a stopped timer, never a notice sent in a tight loop.
-    if (notice->ativo && notice->tempoEnvio > 0)
+    // A zero interval means a stopped timer, never a notice sent in a tight loop; without a
+    // number the notice has nowhere to go.
+    if (notice->ativo && notice->tempoEnvio > 0 && !notice->numEnvia.trimmed().isEmpty())
         m_noticeTimer->start(static_cast<int>(notice->tempoEnvio));
     m_settings->Memo10()->setPlainText(notice->mensagem);
     m_settings->Edit6()->setText(notice->numEnvia);
@@ -621,7 +622,15 @@ void TForm1::abrirTreinamento() {
     m_start->load(QUrl{m_endpoints.manualUrl});
 }
 
+// Without a support account configured there is nobody to send to: the user is told so
+// instead of a request going to a number nobody chose.
 void TForm1::solicitarSuporte() {
+    if (m_endpoints.supportNumber.isEmpty()) {
+        m_platform.dialogs->information(
+            QStringLiteral("Nenhum número de suporte foi configurado nesta instalação, por isso "
+                           "não é possível solicitar atendimento pelo WhatsApp."));
+        return;
+    }
     if (!m_platform.dialogs->confirm(QStringLiteral(
             "Nosso horário de atendimento é das 9h às 18h. Deseja solicitar um atendimento?")))
         return;

@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tulipax {
 namespace {
@@ -61,8 +62,14 @@ constexpr int kSideLogoHeight = 92;
 constexpr int kSideLogoMinimumHeight = 40;
 // Room for the title bar and borders that the window manager draws around the window,
 // which are not known before the window is first mapped.
-constexpr QSize kFrameAllowance{8, 36};
+constexpr QMargins kFrameAllowance{4, 32, 4, 8};
+constexpr QSize kPreferredSize{1280, 800};
+// The pages stay usable down to this size; a smaller work area still gets a window that fits.
+constexpr QSize kUsableSize{1000, 640};
 constexpr int kCloseWaitMsecs = 2000;
+// How often, and how many times, the window looks for the frame the window manager gave it.
+constexpr int kFrameSettleMsecs = 300;
+constexpr int kFrameLooks = 10;
 constexpr int kDefaultInactivityMsecs = 600000;
 
 } // namespace
@@ -111,21 +118,41 @@ TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints, 
     connectEngine();
     createTimers();
     setStyleSheet(mainWindowStyleSheet());
-    setMinimumSize(1024, 680);
-    resize(initialSize());
+    fitToScreen(kFrameAllowance);
 }
 
 TForm1::~TForm1() = default;
 
 // 1280 × 800 where the screen has room; a smaller screen gets its whole work area less the
-// window frame, so the navigation items at the bottom of the side panel stay in sight.
-QSize TForm1::initialSize() const {
-    const QSize preferred{1280, 800};
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return preferred;
-    return preferred.boundedTo(screen->availableGeometry().size() - kFrameAllowance)
-        .expandedTo(minimumSize());
+// window frame, so the navigation items at the bottom of the side panel stay in sight and
+// the frame's title bar and lower edge stay on the screen.
+void TForm1::fitToScreen(const QMargins& frame) {
+    const QScreen* shownOn = QGuiApplication::primaryScreen();
+    if (!shownOn) {
+        setMinimumSize(kUsableSize);
+        resize(kPreferredSize);
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    const QRect fitted = fittedWindowGeometry(available, kPreferredSize, frame);
+    setMinimumSize(kUsableSize.boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
+// The window manager's real frame is known a moment after the window is on the screen; a
+// frame larger than allowed for would push the window's lower edge past the work area. A
+// window system without frames (offscreen, a kiosk) never reports one, and nothing changes.
+void TForm1::refitToFrame(int looksLeft) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins{};
+    if (frame.isNull()) {
+        if (looksLeft > 1)
+            m_platform.clock->callLater(kFrameSettleMsecs, this,
+                                        [this, looksLeft] { refitToFrame(looksLeft - 1); });
+        return;
+    }
+    const QRect area = screen()->availableGeometry();
+    if (!area.contains(frameGeometry()) && !isMaximized() && !isFullScreen())
+        fitToScreen(frame);
 }
 
 void TForm1::setProcessEnd(std::function<void(int)> endProcesses) {
@@ -399,6 +426,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!m_shown) {
         m_shown = true;
         runShowSteps();
+        // After the window manager has framed the window.
+        m_platform.clock->callLater(kFrameSettleMsecs, this, [this] { refitToFrame(kFrameLooks); });
     }
 }
 

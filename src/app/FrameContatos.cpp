@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -342,10 +341,11 @@ void TFrame4::exportContacts() {
 }
 
 // The whole grid goes out, titles and empty rows included; only a written and opened
-// workbook empties it, so a failed export can be tried again.
+// workbook empties it, so the list stays in sight while the user looks for the file.
 void TFrame4::exportGrid(const Listing& listing) {
     const ContactsExport out{*m_platform.desktop, *m_platform.clock, exportFolder()};
-    out.exportGrid(gridFromTableWidget(*listing.grid), listing.exportTitle);
+    if (!exported(out.exportGrid(gridFromTableWidget(*listing.grid), listing.exportTitle)))
+        return;
     emptyRows(listing.grid);
     listing.exportButton->setEnabled(false);
 }
@@ -425,16 +425,17 @@ void TFrame4::exportList(QPushButton* button, const QListWidget& list, const QSt
     setWaiting(button);
     const auto back = qScopeGuard([button, &text] { restore(button, text); });
     const ContactsExport out{*m_platform.desktop, *m_platform.clock, exportFolder()};
-    // The workbook exists even when nothing opened it: the user is told where it is.
-    const ContactsExport::Written written = out.exportList(captionsOf(list), title);
-    if (!written.opened)
-        m_platform.dialogs->error(
-            QStringLiteral("Não foi encontrado o Microsoft Excel instalado no seu PC\n\n"
-                           "A planilha foi gravada em %1.")
-                .arg(QDir::toNativeSeparators(written.path)));
+    exported(out.exportList(captionsOf(list), title));
 }
 
 // ---- helpers ---------------------------------------------------------------------------
+
+// A workbook that nothing could open is written all the same: the user is told where it is.
+bool TFrame4::exported(const ExportedWorkbook& written) const {
+    if (!written.opened)
+        m_platform.dialogs->information(SpreadsheetExporter::unopenedMessage(written.path));
+    return written.opened;
+}
 
 bool TFrame4::hasEngine() const {
     if (m_engine)

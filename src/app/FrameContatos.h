@@ -15,6 +15,7 @@ class QTableWidget;
 
 namespace tulipax {
 
+struct ExportedWorkbook;
 class ContactsEngine;
 class TChatList;
 class TClassAllGroupContacts;
@@ -91,6 +92,8 @@ private:
     void saveMembers();
     void exportGroups();
     void exportList(QPushButton* button, const QListWidget& list, const QString& title);
+    // True when the written workbook was opened; else says where it was written.
+    bool exported(const ExportedWorkbook& written) const;
     // False (after saying so) when the program has no engine; the engine's own check
     // reports a missing session itself.
     bool hasEngine() const;

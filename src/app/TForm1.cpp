@@ -44,6 +44,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tulipax {
 namespace {
@@ -60,8 +61,14 @@ constexpr int kSideLogoHeight = 92;
 constexpr int kSideLogoMinimumHeight = 40;
 // Room for the title bar and borders that the window manager draws around the window,
 // which are not known before the window is first mapped.
-constexpr QSize kFrameAllowance{8, 36};
+constexpr QMargins kFrameAllowance{4, 32, 4, 8};
+constexpr QSize kPreferredSize{1280, 800};
+// The pages stay usable down to this size; a smaller work area still gets a window that fits.
+constexpr QSize kUsableSize{1000, 640};
 constexpr int kCloseWaitMsecs = 2000;
+// How often, and how many times, the window looks for the frame the window manager gave it.
+constexpr int kFrameSettleMsecs = 300;
+constexpr int kFrameLooks = 10;
 constexpr int kDefaultInactivityMsecs = 600000;
 
 } // namespace
@@ -110,21 +117,41 @@ TForm1::TForm1(PlatformServices platform, Database& db, AppEndpoints endpoints, 
     connectEngine();
     createTimers();
     setStyleSheet(mainWindowStyleSheet());
-    setMinimumSize(1024, 680);
-    resize(initialSize());
+    fitToScreen(kFrameAllowance);
 }
 
 TForm1::~TForm1() = default;
 
 // 1280 × 800 where the screen has room; a smaller screen gets its whole work area less the
-// window frame, so the navigation items at the bottom of the side panel stay in sight.
-QSize TForm1::initialSize() const {
-    const QSize preferred{1280, 800};
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return preferred;
-    return preferred.boundedTo(screen->availableGeometry().size() - kFrameAllowance)
-        .expandedTo(minimumSize());
+// window frame, so the navigation items at the bottom of the side panel stay in sight and
+// the frame's title bar and lower edge stay on the screen.
+void TForm1::fitToScreen(const QMargins& frame) {
+    const QScreen* shownOn = QGuiApplication::primaryScreen();
+    if (!shownOn) {
+        setMinimumSize(kUsableSize);
+        resize(kPreferredSize);
+        return;
+    }
+    const QRect available = shownOn->availableGeometry();
+    const QRect fitted = fittedWindowGeometry(available, kPreferredSize, frame);
+    setMinimumSize(kUsableSize.boundedTo(fitted.size()));
+    setGeometry(fitted);
+}
+
+// The window manager's real frame is known a moment after the window is on the screen; a
+// frame larger than allowed for would push the window's lower edge past the work area. A
+// window system without frames (offscreen, a kiosk) never reports one, and nothing changes.
+void TForm1::refitToFrame(int looksLeft) {
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins{};
+    if (frame.isNull()) {
+        if (looksLeft > 1)
+            m_platform.clock->callLater(kFrameSettleMsecs, this,
+                                        [this, looksLeft] { refitToFrame(looksLeft - 1); });
+        return;
+    }
+    const QRect area = screen()->availableGeometry();
+    if (!area.contains(frameGeometry()) && !isMaximized() && !isFullScreen())
+        fitToScreen(frame);
 }
 
 void TForm1::setProcessEnd(std::function<void(int)> endProcesses) {
@@ -397,6 +424,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!m_shown) {
         m_shown = true;
         runShowSteps();
+        // After the window manager has framed the window.
+        m_platform.clock->callLater(kFrameSettleMsecs, this, [this] { refitToFrame(kFrameLooks); });
     }
 }
 
@@ -431,8 +460,9 @@ void TForm1::loadStabilityNotice() {
     if (!notice)
         return;
     m_settings->CheckBox9()->setChecked(notice->ativo);
-    // A zero interval means a stopped timer, never a notice sent in a tight loop.
-    if (notice->ativo && notice->tempoEnvio > 0)
+    // A zero interval means a stopped timer, never a notice sent in a tight loop; without a
+    // number the notice has nowhere to go.
+    if (notice->ativo && notice->tempoEnvio > 0 && !notice->numEnvia.trimmed().isEmpty())
         m_noticeTimer->start(static_cast<int>(notice->tempoEnvio));
     m_settings->Memo10()->setPlainText(notice->mensagem);
     m_settings->Edit6()->setText(notice->numEnvia);
@@ -618,7 +648,15 @@ void TForm1::abrirTreinamento() {
     m_start->load(QUrl{m_endpoints.manualUrl});
 }
 
+// Without a support account configured there is nobody to send to: the user is told so
+// instead of a request going to a number nobody chose.
 void TForm1::solicitarSuporte() {
+    if (m_endpoints.supportNumber.isEmpty()) {
+        m_platform.dialogs->information(
+            QStringLiteral("Nenhum número de suporte foi configurado nesta instalação, por isso "
+                           "não é possível solicitar atendimento pelo WhatsApp."));
+        return;
+    }
     if (!m_platform.dialogs->confirm(QStringLiteral(
             "Nosso horário de atendimento é das 9h às 18h. Deseja solicitar um atendimento?")))
         return;

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QMargins;
 class QPushButton;
 class QStackedWidget;
 
@@ -130,7 +131,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QSize initialSize() const;
+    // Sizes and places the window inside the screen's work area, counting `frame`.
+    void fitToScreen(const QMargins& frame);
+    // Fits the window again to the real frame, looking up to `looksLeft` times for it.
+    void refitToFrame(int looksLeft);
     struct NavigationItem;
     static const NavigationItem kNavigation[];
     static const NavigationItem kBottomNavigation[];

@@ -16,6 +16,10 @@ bool UserActionGuard::run(const QString& what, const std::function<void()>& acti
     try {
         action();
         return true;
+    } catch (const PartlyDoneError& error) {
+        report(what, error.reason(),
+               error.cause() == PartlyDoneError::Cause::Database ? Source::Database : Source::Other,
+               error.done());
     } catch (const DatabaseError& error) {
         report(what, error.message(), Source::Database);
     } catch (const std::exception& error) {
@@ -31,23 +35,27 @@ ActionRunner UserActionGuard::runner() {
     };
 }
 
-QString UserActionGuard::messageFor(const QString& what, const QString& reason, Source source) {
+QString UserActionGuard::messageFor(const QString& what, const QString& reason, Source source,
+                                    const QString& done) {
     const QString advice =
         source == Source::Database
             ? QStringLiteral("Verifique se o banco de dados não está aberto em outro programa e "
                              "tente novamente.")
             : QStringLiteral("Tente novamente em alguns instantes.");
-    return QStringLiteral("Não foi possível %1.\n\n%2\n\nNenhuma alteração foi feita. %3")
-        .arg(what, reason.trimmed(), advice);
+    const QString outcome =
+        done.isEmpty() ? QStringLiteral("Nenhuma alteração foi feita. ") : done.trimmed() + u"\n\n";
+    return QStringLiteral("Não foi possível %1.\n\n%2\n\n%3%4")
+        .arg(what, reason.trimmed(), outcome, advice);
 }
 
-void UserActionGuard::report(const QString& what, const QString& reason, Source source) {
+void UserActionGuard::report(const QString& what, const QString& reason, Source source,
+                             const QString& done) {
     qWarning("Falha ao %s: %s", qUtf8Printable(what), qUtf8Printable(reason));
     if (m_showing)
         return;
     m_showing = true;
-    const auto done = qScopeGuard([this] { m_showing = false; });
-    m_dialogs.error(messageFor(what, reason, source));
+    const auto shown = qScopeGuard([this] { m_showing = false; });
+    m_dialogs.error(messageFor(what, reason, source, done));
 }
 
 } // namespace tulipax

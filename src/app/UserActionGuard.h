@@ -12,8 +12,8 @@ class Dialogs;
 
 // Every action that a user or a timer starts runs through here, so that a database or
 // engine failure ends that action only: the user sees one message (what failed, that
-// nothing was changed, what to try), the log gets a line, and the program goes on with its
-// data as it was. Without it a locked database file aborted the whole program.
+// nothing was changed or what was, what to try), the log gets a line, and the program goes on with
+// its data as it was. Without it a locked database file aborted the whole program.
 class UserActionGuard final {
 public:
     explicit UserActionGuard(Dialogs& dialogs);
@@ -26,10 +26,14 @@ public:
 
     enum class Source { Database, Other };
     // The message shown for a failure of `what` with the reason given by the failing layer.
-    static QString messageFor(const QString& what, const QString& reason, Source source);
+    // `done` names what the action kept before it failed; without it the message says that
+    // nothing was changed.
+    static QString messageFor(const QString& what, const QString& reason, Source source,
+                              const QString& done = {});
 
 private:
-    void report(const QString& what, const QString& reason, Source source);
+    void report(const QString& what, const QString& reason, Source source,
+                const QString& done = {});
 
     Dialogs& m_dialogs;
     // A box is open: failures of timers firing behind it are logged, not stacked.

@@ -32,3 +32,16 @@ QTabBar::tab { padding: 7px 16px; }
 }
 
 } // namespace tulipax
+
+namespace tulipax {
+
+QRect fittedWindowGeometry(const QRect& available, const QSize& preferred, const QMargins& frame) {
+    const QSize frameSize{frame.left() + frame.right(), frame.top() + frame.bottom()};
+    const QSize size = preferred.boundedTo(available.size() - frameSize);
+    const QSize spare = available.size() - size - frameSize;
+    const QPoint topLeft = available.topLeft() + QPoint{spare.width() / 2, spare.height() / 2} +
+                           QPoint{frame.left(), frame.top()};
+    return QRect{topLeft, size};
+}
+
+} // namespace tulipax

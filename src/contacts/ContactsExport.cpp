@@ -1,9 +1,5 @@
 #include "contacts/ContactsExport.h"
 
-#include "platform/Desktop.h"
-
-#include <QDir>
-
 namespace tulipax {
 
 namespace {
@@ -34,8 +30,7 @@ const QString ContactsExport::kMembersTitle = QStringLiteral("Telefones");
 const QString ContactsExport::kGroupsTitle = QStringLiteral("Grupos");
 
 ContactsExport::ContactsExport(Desktop& desktop, const Clock& clock, QString folder)
-    : m_desktop{desktop}
-    , m_exporter{desktop, clock, std::move(folder)} {}
+    : m_exporter{desktop, clock, std::move(folder)} {}
 
 SpreadsheetGrid ContactsExport::listSheet(const QStringList& captions, const QString& title) {
     SpreadsheetGrid sheet{int(captions.size()) + 1, 2};
@@ -51,18 +46,14 @@ ExportOptions ContactsExport::options(const QString& title) {
     return ExportOptions{title, {0}, false, true};
 }
 
-void ContactsExport::exportGrid(const SpreadsheetGrid& grid, const QString& title) const {
-    m_exporter.exportAndOpen(grid, options(title));
+ContactsExport::Written ContactsExport::exportGrid(const SpreadsheetGrid& grid,
+                                                   const QString& title) const {
+    return m_exporter.exportAndOpen(grid, options(title));
 }
 
 ContactsExport::Written ContactsExport::exportList(const QStringList& captions,
                                                    const QString& title) const {
-    const QString path = m_exporter.writeNew(listSheet(captions, title), options(title));
-    if (m_desktop.openFile(path))
-        return {path, true};
-    qWarning("Nenhum aplicativo abriu a planilha gravada em %s",
-             qUtf8Printable(QDir::toNativeSeparators(path)));
-    return {path, false};
+    return m_exporter.exportAndOpen(listSheet(captions, title), options(title));
 }
 
 } // namespace tulipax

@@ -29,19 +29,13 @@ public:
     static SpreadsheetGrid listSheet(const QStringList& captions, const QString& title);
     static ExportOptions options(const QString& title);
 
-    // Writes the grid and opens it; throws SpreadsheetError when it cannot be written or no
-    // application opens it.
-    void exportGrid(const SpreadsheetGrid& grid, const QString& title) const;
-    struct Written {
-        QString path;
-        // False when no application took the file; it stays where it was written.
-        bool opened;
-    };
-    // Writes the list and opens it; throws SpreadsheetError when it cannot be written.
+    using Written = ExportedWorkbook;
+    // Each writes its workbook and opens it; throws SpreadsheetError only when it cannot be
+    // written. A workbook nothing opens stays where it was written (Written::opened false).
+    Written exportGrid(const SpreadsheetGrid& grid, const QString& title) const;
     Written exportList(const QStringList& captions, const QString& title) const;
 
 private:
-    Desktop& m_desktop;
     SpreadsheetExporter m_exporter;
 };
 

@@ -12,6 +12,17 @@ QString setting(const char* variable, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
+// A WhatsApp account of the deployment's own choosing, as digits in international form. No
+// number is assumed: a made-up default would send the stability notice and the support
+// request to a stranger. Empty, never null, as the seeded notice row stores it.
+QString accountNumber(const char* variable) {
+    QString digits = QStringLiteral("");
+    for (const QChar c : qEnvironmentVariable(variable))
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
 // A count below one would leave every contact waiting for ever.
 int positive(const char* variable, int fallback) {
     bool ok = false;
@@ -28,8 +39,8 @@ AppEndpoints AppEndpoints::fromEnvironment() {
         setting("TULIPAX_JS_URL", QString{}),
         setting("TULIPAX_BLOG_URL", site + QStringLiteral("/blog")),
         setting("TULIPAX_MANUAL_URL", site + QStringLiteral("/manual")),
-        setting("TULIPAX_SUPPORT_NUMBER", QStringLiteral("5511940028922")),
-        setting("TULIPAX_NOTICE_NUMBER", QStringLiteral("5511940028922")),
+        accountNumber("TULIPAX_SUPPORT_NUMBER"),
+        accountNumber("TULIPAX_NOTICE_NUMBER"),
         setting("TULIPAX_ADMIN_PASS", QStringLiteral("TULIPAXADMINISTR")),
         positive("TULIPAX_SIMULTANEOUS", 1200),
     };

@@ -7,6 +7,7 @@ const ReportDefinition& ReportDefinition::atendimentos() {
         "Relatório de atendimentos por período",
         "Relatório de atendimentos por período",
         "Atendimentos por período",
+        "Atendimentos",
         {{"Telefone", "TelAbr", 0.25}, {"Nome", "Nome", 0.45}, {"Data", "Data", 0.30}}};
     return definition;
 }
@@ -14,6 +15,7 @@ const ReportDefinition& ReportDefinition::atendimentos() {
 const ReportDefinition& ReportDefinition::notas() {
     static const ReportDefinition definition{"Relatório de notas de atendimento",
                                              "Relatório de notas por período",
+                                             "Notas de atendimento",
                                              "Notas de atendimento",
                                              {{"Telefone", "TelAbr", 0.22},
                                               {"Nome", "NomeCliente", 0.38},
@@ -26,6 +28,18 @@ QString ReportDefinition::title(const QDate& from, const QDate& to) const {
     const QString format = QStringLiteral("dd/MM/yyyy");
     return QString::fromUtf8(titleStart) + QStringLiteral(". De ") + from.toString(format) +
            QStringLiteral(" até ") + to.toString(format);
+}
+
+QString ReportDefinition::pdfFileName(const QDate& from, const QDate& to) const {
+    // Slashes would make folders of the dates; the rest are refused by some file systems.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    QString name = QString::fromUtf8(fileTitle) + u' ' + from.toString(format) +
+                   QStringLiteral(" a ") + to.toString(format);
+    for (QChar& c : name)
+        if (refused.contains(c) || c.category() == QChar::Other_Control)
+            c = u'-';
+    return name + QStringLiteral(".pdf");
 }
 
 ReportContent ReportDefinition::content(const ResultSet& rows, const QString& title,

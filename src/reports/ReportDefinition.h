@@ -10,7 +10,8 @@
 namespace tulipax {
 
 // What distinguishes the two reports: the dialog caption, the title's opening words, the
-// name of the exported workbook, and which result fields go under which heading.
+// names of the exported workbook and of the saved PDF, and which result fields go under
+// which heading.
 struct ReportDefinition {
     struct Column {
         const char* heading;
@@ -21,6 +22,7 @@ struct ReportDefinition {
     const char* caption;
     const char* titleStart;
     const char* exportTitle;
+    const char* fileTitle;
     QList<Column> columns;
 
     static const ReportDefinition& atendimentos();
@@ -28,6 +30,9 @@ struct ReportDefinition {
 
     // "<titleStart>. De dd/mm/yyyy até dd/mm/yyyy".
     QString title(const QDate& from, const QDate& to) const;
+    // "<fileTitle> dd-mm-yyyy a dd-mm-yyyy.pdf": the report's name and period, with nothing
+    // a file name cannot hold.
+    QString pdfFileName(const QDate& from, const QDate& to) const;
     // The printed report over `rows`; `subtitle` is the ratings' grade line.
     ReportContent content(const ResultSet& rows, const QString& title, const QString& subtitle,
                           const QDate& printed) const;

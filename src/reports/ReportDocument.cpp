@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -216,17 +217,25 @@ void ReportDocument::print(QPagedPaintDevice& device) const {
         throw ReportError{QStringLiteral("O relatório não pôde ser concluído.")};
 }
 
+// The file takes the place of whatever was at `path` only once it is complete, so a failed
+// save leaves that as it was.
 void ReportDocument::writePdf(const QString& path) const {
-    QPdfWriter writer{path};
-    writer.setResolution(300);
-    writer.setTitle(m_content.title);
-    writer.setCreator(QStringLiteral("Tulipax"));
+    const QString failure = QStringLiteral("O relatório não pôde ser gravado em %1.")
+                                .arg(QDir::toNativeSeparators(path));
+    QSaveFile file{path};
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError{failure + u' ' + file.errorString()};
     try {
+        QPdfWriter writer{&file};
+        writer.setResolution(300);
+        writer.setTitle(m_content.title);
+        writer.setCreator(QStringLiteral("Tulipax"));
         print(writer);
     } catch (const ReportError&) {
-        throw ReportError{QStringLiteral("O relatório não pôde ser gravado em %1.")
-                              .arg(QDir::toNativeSeparators(path))};
+        throw ReportError{failure};
     }
+    if (!file.commit())
+        throw ReportError{failure + u' ' + file.errorString()};
 }
 
 } // namespace tulipax

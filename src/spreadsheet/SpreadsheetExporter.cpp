@@ -6,12 +6,14 @@
 
 #include <xlsxwriter.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -106,6 +108,38 @@ private:
     std::vector<bool> m_textColumn;
 };
 
+// The name a workbook is written under until it is complete, in the folder of its final
+// path so that putting it in place is one rename. Whatever is left under it is removed.
+class PassingFile final {
+public:
+    explicit PassingFile(const QString& path)
+        : m_path{path} {
+        const QFileInfo target{path};
+        m_name = target.dir().filePath(QStringLiteral(".%1.%2.part")
+                                           .arg(target.fileName())
+                                           .arg(QCoreApplication::applicationPid()));
+    }
+    ~PassingFile() {
+        if (!m_placed)
+            QFile::remove(m_name);
+    }
+    PassingFile(const PassingFile&) = delete;
+    PassingFile& operator=(const PassingFile&) = delete;
+
+    const QString& name() const { return m_name; }
+    // Replaces whatever is at the final path in one step.
+    bool putInPlace() {
+        m_placed = std::rename(QFile::encodeName(m_name).constData(),
+                               QFile::encodeName(m_path).constData()) == 0;
+        return m_placed;
+    }
+
+private:
+    QString m_path;
+    QString m_name;
+    bool m_placed{false};
+};
+
 } // namespace
 
 SpreadsheetExporter::SpreadsheetExporter(Desktop& desktop, const Clock& clock, QString folder)
@@ -139,14 +173,19 @@ QString SpreadsheetExporter::writeNew(const SpreadsheetGrid& grid,
     return path;
 }
 
-QString SpreadsheetExporter::exportAndOpen(const SpreadsheetGrid& grid,
-                                           const ExportOptions& options) const {
+ExportedWorkbook SpreadsheetExporter::exportAndOpen(const SpreadsheetGrid& grid,
+                                                    const ExportOptions& options) const {
     const QString path = writeNew(grid, options);
-    if (!m_desktop.openFile(path))
-        throw SpreadsheetError{
-            QStringLiteral("A planilha foi gravada em %1, mas nenhum aplicativo conseguiu abri-la.")
-                .arg(QDir::toNativeSeparators(path))};
-    return path;
+    const bool opened = m_desktop.openFile(path);
+    if (!opened)
+        qWarning("Nenhum aplicativo abriu a planilha gravada em %s",
+                 qUtf8Printable(QDir::toNativeSeparators(path)));
+    return {path, opened};
+}
+
+QString SpreadsheetExporter::unopenedMessage(const QString& path) {
+    return QStringLiteral("Planilha gravada em %1. Nenhum aplicativo para abri-la foi encontrado.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void SpreadsheetExporter::writeWorkbook(const QString& path, const SpreadsheetGrid& grid,
@@ -154,7 +193,8 @@ void SpreadsheetExporter::writeWorkbook(const QString& path, const SpreadsheetGr
     if (grid.rowCount() > kMaxRows || grid.columnCount() > kMaxColumns)
         throw SpreadsheetError{
             writeFailure(path, QStringLiteral("a lista é grande demais para uma planilha"))};
-    lxw_workbook* raw = workbook_new(QFile::encodeName(path).constData());
+    PassingFile passing{path};
+    lxw_workbook* raw = workbook_new(QFile::encodeName(passing.name()).constData());
     if (raw == nullptr)
         throw SpreadsheetError{writeFailure(path, QStringLiteral("o arquivo não pode ser criado"))};
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook{raw};
@@ -164,10 +204,10 @@ void SpreadsheetExporter::writeWorkbook(const QString& path, const SpreadsheetGr
     const lxw_error closeError = workbook_close(workbook.release());
     if (error == LXW_NO_ERROR)
         error = closeError;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(path);
+    if (error != LXW_NO_ERROR)
         throw SpreadsheetError{writeFailure(path, QString::fromUtf8(lxw_strerror(error)))};
-    }
+    if (!passing.putInPlace())
+        throw SpreadsheetError{writeFailure(path, QStringLiteral("o arquivo não pode ser criado"))};
 }
 
 } // namespace tulipax

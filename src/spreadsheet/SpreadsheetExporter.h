@@ -22,6 +22,13 @@ struct ExportOptions {
     bool autoFitColumns{false};
 };
 
+// A workbook written by an export, and whether an application took it.
+struct ExportedWorkbook {
+    QString path;
+    // False when no application could open it; the file stays where it was written.
+    bool opened{};
+};
+
 // Writes grids into new workbooks (.xlsx) and hands them to the desktop's spreadsheet
 // application. Every value is written as text, exactly as it stands in the grid, so a
 // phone number never turns into a rounded number. Empty cells stay empty.
@@ -33,18 +40,23 @@ public:
     // The user's documents folder, or the temporary folder when there is none.
     static QString defaultFolder();
 
-    // Writes a new, time-stamped workbook into the folder, opens it and returns its path.
-    // Throws SpreadsheetError when it cannot be written or no application opens it (the
-    // file is kept in that case and the message names it).
-    QString exportAndOpen(const SpreadsheetGrid& grid, const ExportOptions& options) const;
+    // Writes a new, time-stamped workbook into the folder and opens it. Throws
+    // SpreadsheetError only when it cannot be written; a workbook that no application opens
+    // is still an export done, which the caller tells the user with unopenedMessage().
+    ExportedWorkbook exportAndOpen(const SpreadsheetGrid& grid, const ExportOptions& options) const;
     // Writes a new, time-stamped workbook into the folder (made when missing) and returns its
     // path. Throws SpreadsheetError when it cannot be written.
     QString writeNew(const SpreadsheetGrid& grid, const ExportOptions& options) const;
     // The file name the next export would use (never an existing file).
     QString newFilePath(const QString& title) const;
 
+    // Writes the workbook at `path`. It is written beside it under a passing name first and
+    // put in place only when complete, so a failure leaves whatever was at `path` as it was.
     static void writeWorkbook(const QString& path, const SpreadsheetGrid& grid,
                               const ExportOptions& options);
+
+    // "Planilha gravada em <caminho>. Nenhum aplicativo para abri-la foi encontrado."
+    static QString unopenedMessage(const QString& path);
 
 private:
     Desktop& m_desktop;

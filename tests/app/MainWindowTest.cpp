@@ -126,6 +126,22 @@ TEST_F(MainWindowTest, SupportRequestGoesOutOnlyWhenConfirmedAndConnected) {
     EXPECT_TRUE(engine.qrShowing);
 }
 
+// An installation without a support account says so and sends nothing to anybody.
+TEST_F(MainWindowTest, SupportWithoutANumberSaysSoInsteadOfSending) {
+    endpoints.supportNumber.clear();
+    open();
+    connect();
+    platform.dialogs.clear();
+    platform.dialogs.setDefaultConfirm(true);
+    click(QStringLiteral("Suporte"));
+    EXPECT_EQ(platform.dialogs.texts(Kind::Information),
+              QStringList{QStringLiteral("Nenhum número de suporte foi configurado nesta "
+                                         "instalação, por isso não é possível solicitar "
+                                         "atendimento pelo WhatsApp.")});
+    EXPECT_TRUE(platform.dialogs.texts(Kind::Confirm).isEmpty());
+    EXPECT_TRUE(engine.sent.isEmpty());
+}
+
 TEST_F(MainWindowTest, SmsOpensModemWindowAndResetsThePage) {
     open(false);
     window->Frame91()->Label2()->setText(QStringLiteral("Caracteres restantes 3"));

@@ -105,9 +105,12 @@ TEST_F(ShowStepsTest, StabilityNoticeRepeatsWithTheTimeOfSending) {
             QStringLiteral("5511955554444@c.us|BOT Ativo 04/03/2026 09:02|createChat: true|")}));
 }
 
-TEST_F(ShowStepsTest, InactiveOrZeroIntervalNoticeNeverRuns) {
-    for (const char* setting :
-         {"Ativo = false, TempoEnvio = 60000", "Ativo = true, TempoEnvio = 0"}) {
+// A notice without a number has nowhere to go: it never runs, nor goes to a number of the
+// program's own choosing.
+TEST_F(ShowStepsTest, InactiveZeroIntervalOrNumberlessNoticeNeverRuns) {
+    for (const char* setting : {"Ativo = false, TempoEnvio = 60000, NumEnvia = '5511955554444'",
+                                "Ativo = true, TempoEnvio = 0, NumEnvia = '5511955554444'",
+                                "Ativo = true, TempoEnvio = 60000, NumEnvia = ' '"}) {
         SCOPED_TRACE(setting);
         sql(QStringLiteral("update tab_envioestavel set ") + QString::fromLatin1(setting));
         open();

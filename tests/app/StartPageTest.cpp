@@ -130,8 +130,9 @@ TEST_F(StartPageTest, HoldsABrowserOnlyWhileTheUserCanUseIt) {
     EXPECT_EQ(page.picture(), nullptr);
 }
 
-// The real web view, on a page that needs no network, and on an address nobody answers.
-TEST(WebStartPageBrowserTest, ShowsThePageOrTheBrowsersOwnErrorPage) {
+// The real web view, on a page that needs no network, and on an address nobody answers:
+// that one gives way to our own page, in Portuguese, naming the address.
+TEST(WebStartPageBrowserTest, ShowsThePageOrOurOwnPageWhenItCannotLoad) {
     VirtualClock clock;
     const QUrl blog{QStringLiteral("data:text/html,<title>Blog Tulipax</title><p>Novidades</p>")};
     TFrame5 page{clock, blog};
@@ -146,10 +147,24 @@ TEST(WebStartPageBrowserTest, ShowsThePageOrTheBrowsersOwnErrorPage) {
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
     EXPECT_EQ(browser->view()->title(), QStringLiteral("Blog Tulipax"));
 
-    page.load(QUrl{QStringLiteral("http://127.0.0.1:1/manual")});
+    const QUrl manual{QStringLiteral("http://127.0.0.1:1/manual")};
+    page.load(manual);
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_FALSE(loaded.takeFirst().at(0).toBool());
-    EXPECT_EQ(browser->url(), QUrl{QStringLiteral("http://127.0.0.1:1/manual")});
+    if (loaded.isEmpty()) {
+        ASSERT_TRUE(loaded.wait(15000));
+    }
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(browser->view()->title(), QStringLiteral("Página indisponível"));
+    QString shown;
+    browser->view()->page()->toPlainText([&shown](const QString& text) { shown = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&shown] { return !shown.isEmpty(); }, 15000));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Não foi possível carregar a página.")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Verifique sua conexão com a internet")));
+    EXPECT_TRUE(shown.contains(manual.toString()));
+    // The address stays the one asked for, so a new browser tries it again.
+    EXPECT_EQ(browser->url(), manual);
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST_F(UserActionBoundaryTest, FailingActionsShowOneMessageAndTheWindowGoesOn) {
         {"tab_envioestavel", [this] { platform.clock.advance(1000); },
          "Não foi possível enviar o aviso de estabilidade."},
     };
-    sql(QStringLiteral("update tab_envioestavel set Ativo = true, TempoEnvio = 1000"));
+    sql(QStringLiteral("update tab_envioestavel set Ativo = true, TempoEnvio = 1000, "
+                       "NumEnvia = '5511955554444'"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
         open();

@@ -6,6 +6,7 @@
 #include "contacts/ContactsEngine.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/testing/TestPlatform.h"
+#include "spreadsheet/SpreadsheetExporter.h"
 #include "support/WorkbookCells.h"
 
 #include <QLabel>
@@ -234,11 +235,14 @@ TEST_F(TFrame4Test, GridExportWritesTheGridThenEmptiesIt) {
     EXPECT_FALSE(page->exportChatsButton()->isEnabled());
     page->OnGetChatList(chats(2).get());
     platform.desktop.openSucceeds = false;
+    platform.dialogs.clear();
     page->exportChatsButton()->click();
-    // Nothing opened it: the user is told where it is and the grid stays for another try.
-    ASSERT_EQ(platform.dialogs.texts(Kind::Error).size(), 1);
-    EXPECT_TRUE(platform.dialogs.texts(Kind::Error)[0].startsWith(
-        QStringLiteral("Não foi possível exportar as conversas.")));
+    // Nothing opened it: the export is done, the user is told where the file is, and the
+    // grid stays in sight.
+    EXPECT_TRUE(platform.dialogs.texts(Kind::Error).isEmpty());
+    EXPECT_EQ(platform.dialogs.texts(Kind::Information),
+              QStringList{SpreadsheetExporter::unopenedMessage(lastFile())});
+    EXPECT_EQ(readCells(lastFile())[2], (QStringList{"551110000001", "Nome 1"}));
     EXPECT_EQ(cell(page->conversationsGrid(), 2, 0), QStringLiteral("551110000001"));
     EXPECT_TRUE(page->exportChatsButton()->isEnabled());
 
@@ -302,10 +306,10 @@ TEST_F(TFrame4Test, ExportsRefusedWithTheirMessages) {
     EXPECT_EQ(platform.dialogs.texts().mid(0, 2),
               (QStringList{"É necessário ter grupos listados previamente",
                            "Não existem contatos selecionados para exportar"}));
-    EXPECT_EQ(platform.dialogs.shown().last().kind, Kind::Error);
+    EXPECT_EQ(platform.dialogs.shown().last().kind, Kind::Information);
     EXPECT_EQ(platform.dialogs.texts().last(),
-              QStringLiteral("Não foi encontrado o Microsoft Excel instalado no seu PC\n\n"
-                             "A planilha foi gravada em %1.")
+              QStringLiteral("Planilha gravada em %1. Nenhum aplicativo para abri-la foi "
+                             "encontrado.")
                   .arg(lastFile()));
     EXPECT_EQ(platform.desktop.opened.size(), 1);
     EXPECT_EQ(page->exportGroupsButton()->text(), QStringLiteral("Exportar"));

@@ -264,7 +264,7 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
 
     visit({QStringLiteral("Configurações")});
     EXPECT_TRUE(acted(*program, QStringLiteral("choose pageTabs Chatbot")));
-    EXPECT_TRUE(acted(*program, QStringLiteral("click Chatbot por tempo de atividadde")));
+    EXPECT_TRUE(acted(*program, QStringLiteral("click Chatbot por tempo de atividade")));
     EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT temporizador");
     EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));

@@ -26,8 +26,11 @@ struct Seen {
 class ReportDialogTest : public ReportFixture {
 protected:
     // Records the previews instead of running them modally.
-    template <typename Dialog> std::unique_ptr<Dialog> open() {
-        auto dialog = std::make_unique<Dialog>(services());
+    template <typename Dialog> std::unique_ptr<Dialog> open(QString folder = {}) {
+        ReportServices given = services();
+        if (!folder.isEmpty())
+            given.exportFolder = folder;
+        auto dialog = std::make_unique<Dialog>(std::move(given));
         dialog->setPreviewRunner([this](ReportPreview& preview) {
             const ReportContent& content = preview.document().content();
             previews.append({content.title, content.subtitle, content.rows});
@@ -182,21 +185,82 @@ TEST_F(ReportDialogTest, ExportWritesNamesThenRowsAsTextAndOpensTheWorkbook) {
     EXPECT_TRUE(platform.dialogs.shown().isEmpty());
 }
 
+// The PDF a preview saves is proposed under the report's name and period, in the documents
+// folder, and never as a name that makes folders of the dates.
+TEST_F(ReportDialogTest, ThePdfIsProposedUnderTheReportsNameAndPeriod) {
+    fillDay();
+    const auto period = open<TfrmAtPeriodo>();
+    const auto ratings = open<TfrmNotasAtendimento>();
+    const struct {
+        ReportDialog* dialog;
+        QDate from, to;
+        const char* name;
+    } cases[]{
+        {period.get(), {2026, 3, 1}, {2026, 3, 13}, "Atendimentos 01-03-2026 a 13-03-2026.pdf"},
+        {ratings.get(),
+         {2026, 3, 4},
+         {2026, 3, 5},
+         "Notas de atendimento 04-03-2026 a 05-03-2026.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.dialogs.clear();
+        c.dialog->fromDate()->setDate(c.from);
+        c.dialog->toDate()->setDate(c.to);
+        c.dialog->setPreviewRunner([this](ReportPreview& preview) {
+            platform.dialogs.answerNextFileName({});
+            preview.saveButton()->click();
+        });
+        c.dialog->viewButton()->click();
+        ASSERT_EQ(platform.dialogs.shown().size(), 1);
+        EXPECT_EQ(platform.dialogs.shown()[0].directory,
+                  ReportPreview::pdfPathFor(QString::fromUtf8(c.name)));
+    }
+}
+
+// A workbook that nothing opens is an export done: the user learns where it is, and no box
+// claims a failure. A workbook that cannot be written is a failure, and nothing is left.
+TEST_F(ReportDialogTest, AnUnopenedWorkbookIsNamedAndOnlyAFailedWriteFails) {
+    fillDay();
+    platform.desktop.openSucceeds = false;
+    const auto dialog = open<TfrmAtPeriodo>();
+    dialog->exportButton()->click();
+    ASSERT_EQ(platform.desktop.opened.size(), 1);
+    const QString path = platform.desktop.opened[0].toLocalFile();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(shown(Kind::Error).isEmpty());
+    EXPECT_EQ(shown(Kind::Information),
+              QStringList{QStringLiteral("Planilha gravada em %1. Nenhum aplicativo para abri-la "
+                                         "foi encontrado.")
+                              .arg(path)});
+
+    platform.dialogs.clear();
+    QFile blocker{home.filePath(QStringLiteral("arquivo"))};
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    const auto blocked = open<TfrmAtPeriodo>(blocker.fileName() + QStringLiteral("/sub"));
+    blocked->exportButton()->click();
+    const QStringList errors = shown(Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível exportar o relatório.")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Nenhuma alteração foi feita")));
+    EXPECT_TRUE(shown(Kind::Information).isEmpty());
+}
+
 TEST_F(ReportDialogTest, FailuresBecomeOneMessageAndTheDialogStays) {
     fillDay();
     const auto dialog = open<TfrmAtPeriodo>();
-    platform.desktop.openSucceeds = false;
-    dialog->exportButton()->click();
     sql(QStringLiteral("drop table tab_solicitacaoAtendimentoChat"));
     dialog->viewButton()->click();
+    dialog->exportButton()->click();
     const QStringList errors = shown(Kind::Error);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível exportar o relatório.")))
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível gerar o relatório.")))
         << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("nenhum aplicativo conseguiu abri-la")));
-    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Não foi possível gerar o relatório.")))
+    EXPECT_TRUE(errors[1].startsWith(QStringLiteral("Não foi possível exportar o relatório.")))
         << errors[1].toStdString();
     EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(platform.desktop.opened.isEmpty());
     EXPECT_TRUE(dialog->isVisible());
 }
 

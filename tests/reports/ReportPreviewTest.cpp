@@ -55,11 +55,18 @@ TEST_F(ReportPreviewTest, OpensAtFullSizeOnTheFirstPageAndTurnsPages) {
     }
 }
 
+// A saved PDF says where it went; a save that fails says so and leaves no file behind.
 TEST_F(ReportPreviewTest, SavesAsPdfWhereTheUserChooses) {
     const auto window = preview(2);
     platform.dialogs.answerNextFileName(home.filePath(QStringLiteral("notas")));
     window->saveButton()->click();
-    EXPECT_EQ(pdfPageCount(home.filePath(QStringLiteral("notas.pdf"))), 2);
+    const QString saved = home.filePath(QStringLiteral("notas.pdf"));
+    EXPECT_EQ(pdfPageCount(saved), 2);
+    EXPECT_EQ(shown(Kind::Information),
+              QStringList{QStringLiteral("PDF gravado em %1.").arg(saved)});
+    EXPECT_EQ(platform.dialogs.shown()[0].directory,
+              ReportPreview::pdfPathFor(QStringLiteral("Relatório.pdf")));
+    platform.dialogs.clear();
     platform.dialogs.answerNextFileName({}); // cancelled
     window->saveButton()->click();
     platform.dialogs.answerNextFileName(home.filePath(QStringLiteral("sem-pasta/x.pdf")));
@@ -68,7 +75,9 @@ TEST_F(ReportPreviewTest, SavesAsPdfWhereTheUserChooses) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível salvar o relatório em PDF.")))
         << errors[0].toStdString();
-    EXPECT_EQ(platform.dialogs.texts(Kind::SaveFile).size(), 3);
+    EXPECT_TRUE(shown(Kind::Information).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("sem-pasta"))));
+    EXPECT_EQ(platform.dialogs.texts(Kind::SaveFile).size(), 2);
 }
 
 TEST_F(ReportPreviewTest, PrintsOnTheChosenPrinterOnly) {

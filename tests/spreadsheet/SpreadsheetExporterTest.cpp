@@ -38,8 +38,10 @@ protected:
 };
 
 TEST_F(SpreadsheetExporterTest, WritesTextThatReadsBackUnchangedAndOpensIt) {
-    const QString path =
+    const ExportedWorkbook written =
         m_exporter.exportAndOpen(groupList(), {QStringLiteral("Grupos"), {0}, false, true});
+    const QString& path = written.path;
+    EXPECT_TRUE(written.opened);
     EXPECT_EQ(QFileInfo{path}.fileName(), QStringLiteral("Grupos 2024-01-31 14-05-09.xlsx"));
     ASSERT_EQ(m_desktop.opened.size(), 1);
     EXPECT_EQ(m_desktop.opened[0], QUrl::fromLocalFile(path));
@@ -55,9 +57,11 @@ TEST_F(SpreadsheetExporterTest, WritesTextThatReadsBackUnchangedAndOpensIt) {
 
 TEST_F(SpreadsheetExporterTest, EveryExportGetsItsOwnFileAndTitlesStayInTheFolder) {
     const QString first =
-        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false});
+        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false})
+            .path;
     const QString second =
-        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false});
+        m_exporter.exportAndOpen(groupList(), {QStringLiteral("../../Telefones"), {}, true, false})
+            .path;
     EXPECT_EQ(QFileInfo{first}.fileName(), QStringLiteral("Telefones 2024-01-31 14-05-09.xlsx"));
     EXPECT_EQ(QFileInfo{second}.fileName(),
               QStringLiteral("Telefones 2024-01-31 14-05-09 (2).xlsx"));
@@ -65,16 +69,31 @@ TEST_F(SpreadsheetExporterTest, EveryExportGetsItsOwnFileAndTitlesStayInTheFolde
     EXPECT_EQ(testing::numberFormatOf(second, "B3"), QStringLiteral("@"));
 }
 
-TEST_F(SpreadsheetExporterTest, NoApplicationToOpenItIsReportedWithThePath) {
+// A workbook that nothing opens is still written: the export is done and the message says
+// where the file is, never that it failed.
+TEST_F(SpreadsheetExporterTest, NoApplicationToOpenItStillLeavesTheWorkbookAndNamesIt) {
     m_desktop.openSucceeds = false;
-    try {
-        m_exporter.exportAndOpen(groupList(), {});
-        ADD_FAILURE() << "no error";
-    } catch (const SpreadsheetError& error) {
-        const QString path = m_dir.filePath(QStringLiteral("Planilha 2024-01-31 14-05-09.xlsx"));
-        EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
-        EXPECT_TRUE(QFileInfo::exists(path));
-    }
+    const ExportedWorkbook written = m_exporter.exportAndOpen(groupList(), {});
+    const QString path = m_dir.filePath(QStringLiteral("Planilha 2024-01-31 14-05-09.xlsx"));
+    EXPECT_EQ(written.path, path);
+    EXPECT_FALSE(written.opened);
+    EXPECT_EQ(SpreadsheetImporter{}.importFile(path).cell(1, 0),
+              QStringLiteral("120363041234567890"));
+    EXPECT_EQ(SpreadsheetExporter::unopenedMessage(path),
+              QStringLiteral("Planilha gravada em %1. Nenhum aplicativo para abri-la foi "
+                             "encontrado.")
+                  .arg(path));
+}
+
+// The workbook is put in place only when complete; a write that fails leaves the folder as
+// it found it, without a half-written file.
+TEST_F(SpreadsheetExporterTest, AFailedWriteLeavesNothingBehind) {
+    const QString taken = m_dir.filePath(QStringLiteral("ocupado.xlsx"));
+    ASSERT_TRUE(QDir{}.mkpath(taken + QStringLiteral("/dentro")));
+    EXPECT_THROW(SpreadsheetExporter::writeWorkbook(taken, groupList(), {}), SpreadsheetError);
+    EXPECT_TRUE(QFileInfo{taken + QStringLiteral("/dentro")}.isDir());
+    EXPECT_EQ(QDir{m_dir.path()}.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ocupado.xlsx")});
 }
 
 TEST_F(SpreadsheetExporterTest, AnUnwritableFolderIsAnError) {

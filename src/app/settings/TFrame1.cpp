@@ -2,8 +2,10 @@
 
 #include "app/DurationText.h"
 #include "app/UserActionGuard.h"
+#include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "data/ShellSettings.h"
+#include "platform/ActionRunner.h"
 #include "platform/Dialogs.h"
 
 #include <QCheckBox>
@@ -34,6 +36,8 @@ const QString kRestartNotice = QStringLiteral(
     "novamente após o sistema fechar automaticamente.");
 const QString kInvalidTime =
     QStringLiteral("O tempo informado não é válido. Use o formato hh:mm:ss.");
+const QString kNoticeNumberMissing =
+    QStringLiteral("Informe o número para receber aviso antes de ativar o aviso de estabilidade.");
 constexpr int kHiddenTabs = 3;
 
 struct RefusalText {
@@ -116,8 +120,8 @@ struct TFrame1::Reply {
 const TFrame1::Reply TFrame1::kExitReplies[] = {
     {"SAIR", &TFrame1::m_exitReply, "Mensagem de retorno inserida com sucesso!",
      "Mensagem de retorno alterada com sucesso!"},
-    {"IDENTIFICAMSG", &TFrame1::m_additional, "Mensagem de adicional inserida com sucesso!",
-     "Mensagem de adicional alterada com sucesso!"},
+    {"IDENTIFICAMSG", &TFrame1::m_additional, "Mensagem adicional inserida com sucesso!",
+     "Mensagem adicional alterada com sucesso!"},
 };
 
 const TFrame1::Reply TFrame1::kChatbotReplies[] = {
@@ -246,7 +250,7 @@ QWidget* TFrame1::buildReplyColumn(QWidget* tab) {
     time->addWidget(m_updateTime);
     time->addStretch(1);
     layout->addLayout(time);
-    m_timedChatbot = new QCheckBox{QStringLiteral("Chatbot por tempo de atividadde"), column};
+    m_timedChatbot = new QCheckBox{QStringLiteral("Chatbot por tempo de atividade"), column};
     layout->addWidget(m_timedChatbot);
     m_inactivity = memo(column, 50);
     m_pendingInactivity = memo(column, 50);
@@ -348,6 +352,11 @@ void TFrame1::connectControls() {
             [this] { saveReplies(kChatbotReplies, std::size(kChatbotReplies)); });
     connect(m_insertButton, &QPushButton::clicked, this, &TFrame1::insertFinalButton);
     connect(m_saveNotice, &QPushButton::clicked, this, &TFrame1::saveNotice);
+    // Only the user's click is checked: loading shows what is stored, number typed or not.
+    connect(m_noticeActive, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            noticeHasNumber();
+    });
 }
 
 // ---- loading ---------------------------------------------------------------------------
@@ -513,16 +522,30 @@ void TFrame1::menuStyleChosen(int index) {
 
 // ---- buttons and grids -----------------------------------------------------------------
 
+// One box for the whole save, with a line for each kind of text saved. A failure part way
+// says which texts were kept, since the box saying that nothing changed would be untrue.
 void TFrame1::saveReplies(const Reply* replies, int count) {
-    m_guard.run(QStringLiteral("gravar as mensagens"), [this, replies, count] {
-        for (int index = 0; index < count; ++index) {
-            const Reply& reply = replies[index];
-            const GeneralSettings::Saved saved =
-                m_general.saveReply(text(reply.identificacao), (this->*reply.memo)->toPlainText());
-            m_dialogs.information(
-                text(saved == GeneralSettings::Saved::Inserted ? reply.inserted : reply.updated));
-        }
+    QStringList saved;
+    m_guard.run(QStringLiteral("gravar as mensagens"), [&] {
+        for (int index = 0; index < count; ++index)
+            saved.append(saveReply(replies[index], saved));
+        saved.removeDuplicates();
+        m_dialogs.information(saved.join(u'\n'));
     });
+}
+
+QString TFrame1::saveReply(const Reply& reply, const QStringList& savedBefore) {
+    try {
+        const GeneralSettings::Saved saved =
+            m_general.saveReply(text(reply.identificacao), (this->*reply.memo)->toPlainText());
+        return text(saved == GeneralSettings::Saved::Inserted ? reply.inserted : reply.updated);
+    } catch (const DatabaseError& error) {
+        if (savedBefore.isEmpty())
+            throw;
+        QStringList done = savedBefore;
+        done.removeDuplicates();
+        throw PartlyDoneError{error.message(), done.join(u'\n'), PartlyDoneError::Cause::Database};
+    }
 }
 
 void TFrame1::saveRefusal(int index) {
@@ -641,8 +664,20 @@ void TFrame1::updateInactivityTime() {
         endForRestart();
 }
 
+// The notice goes to the number typed on the tab; switched on without one it would have
+// nowhere to go, so the box goes off again and nothing is stored as active.
+bool TFrame1::noticeHasNumber() {
+    if (!m_noticeActive->isChecked() || !m_noticeNumber->text().trimmed().isEmpty())
+        return true;
+    const QSignalBlocker quiet{m_noticeActive};
+    m_noticeActive->setChecked(false);
+    m_dialogs.information(kNoticeNumberMissing);
+    m_noticeNumber->setFocus();
+    return false;
+}
+
 void TFrame1::saveNotice() {
-    if (!askRestart())
+    if (!noticeHasNumber() || !askRestart())
         return;
     const std::optional<qint64> msecs = typedDuration(m_noticeInterval);
     if (!msecs)

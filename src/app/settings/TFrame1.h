@@ -3,6 +3,8 @@
 #include "app/PageFrame.h"
 #include "app/settings/GeneralSettings.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -126,12 +128,16 @@ private:
     void writeSwitch(QCheckBox* box, bool on, const std::function<void()>& write);
 
     void saveReplies(const Reply* replies, int count);
+    // Saves one text and returns what the user is told about it.
+    QString saveReply(const Reply& reply, const QStringList& savedBefore);
     void blockedEdited(int row, int column);
     void deleteBlocked();
     void insertFinalButton();
     void deleteButton();
     void updateInactivityTime();
     void saveNotice();
+    // False (after saying so and unticking "Ativo?") when the notice is on without a number.
+    bool noticeHasNumber();
     bool askRestart();
     std::optional<qint64> typedDuration(QLineEdit* editor);
     void endForRestart();

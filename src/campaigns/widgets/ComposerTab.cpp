@@ -8,6 +8,8 @@
 #include "spreadsheet/SpreadsheetImporter.h"
 #include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,13 +158,21 @@ void ComposerTab::exportClicked() {
                                                    QStringLiteral("Arquivos do Excel (*.xlsx)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    // The file picker asked about replacing the name as typed; a name the extension is added
+    // to is asked about here.
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".xlsx");
+        if (QFileInfo::exists(path) &&
+            !m_services.dialogs.confirm(
+                QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?")
+                    .arg(QDir::toNativeSeparators(path))))
+            return;
+    }
     const qint64 campaign = *m_offered;
     if (m_services.run(QStringLiteral("exportar o registro da campanha"),
                        [&] { m_services.journal->exportSheet(campaign, path); }))
-        m_services.dialogs.information(QStringLiteral("Registro da campanha exportado para ") +
-                                       path);
+        m_services.dialogs.information(
+            QStringLiteral("Planilha gravada em %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 QWidget* ComposerTab::buildActions() {

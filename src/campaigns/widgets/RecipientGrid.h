@@ -8,8 +8,9 @@ namespace tulipax {
 
 class SpreadsheetGrid;
 
-// A tab's recipient list: a plain grid of text cells without headers, whose row 0 holds the
-// sheet's column titles. Only the program writes it (import, cleaning tools, the workers).
+// A tab's recipient list: a plain grid of text cells whose row 0 holds the sheet's column
+// titles; its header names the columns as the sheet does (A, B, …) and lets the user widen
+// them. Only the program writes it (import, cleaning tools, the workers).
 class RecipientGrid final : public QTableWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,12 @@ public:
     QList<QStringList> rows() const;
     // One empty row, as after a campaign.
     void clearToOneRow();
+    // Wide enough for a whole number with country and area codes; the number column is never
+    // narrower than this after a load.
+    int numberColumnWidth() const;
+
+private:
+    void nameColumns();
 };
 
 } // namespace tulipax

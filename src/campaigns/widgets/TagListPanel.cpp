@@ -17,12 +17,18 @@ namespace {
 
 enum Column { TagColumn, FileColumn, PositionColumn };
 
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
+const QString kYes = QStringLiteral("Sim");
+const QString kNo = QStringLiteral("Não");
 
 QString cellText(const QTableWidget& grid, int row, int column) {
     const QTableWidgetItem* cell = grid.item(row, column);
     return cell ? cell->text() : QString{};
+}
+
+// The file column shows "Sim" or "Não"; what the campaign reads is the flag kept beside it.
+bool isFileTag(const QTableWidget& grid, int row) {
+    const QTableWidgetItem* cell = grid.item(row, FileColumn);
+    return cell && cell->data(Qt::UserRole).toBool();
 }
 
 } // namespace
@@ -64,7 +70,7 @@ TagListPanel::TagListPanel(Dialogs& dialogs, QWidget* parent)
 QList<CampaignTag> TagListPanel::tags() const {
     QList<CampaignTag> tags;
     for (int row = 0; row < m_grid->rowCount(); ++row)
-        tags.append({cellText(*m_grid, row, TagColumn), cellText(*m_grid, row, FileColumn) == kTrue,
+        tags.append({cellText(*m_grid, row, TagColumn), isFileTag(*m_grid, row),
                      cellText(*m_grid, row, PositionColumn).toInt()});
     return tags;
 }
@@ -75,7 +81,7 @@ void TagListPanel::clear() {
 
 bool TagListPanel::hasFileTag() const {
     for (int row = 0; row < m_grid->rowCount(); ++row)
-        if (cellText(*m_grid, row, FileColumn) == kTrue)
+        if (isFileTag(*m_grid, row))
             return true;
     return false;
 }
@@ -95,10 +101,11 @@ void TagListPanel::createTag() {
     }
     const int row = m_grid->rowCount();
     m_grid->insertRow(row);
-    const QString cells[] = {m_name->text(), m_fileTag->isChecked() ? kTrue : kFalse,
-                             QString::number(row)};
+    const bool fileTag = m_fileTag->isChecked();
+    const QString cells[] = {m_name->text(), fileTag ? kYes : kNo, QString::number(row)};
     for (int column = TagColumn; column <= PositionColumn; ++column)
         m_grid->setItem(row, column, std::make_unique<QTableWidgetItem>(cells[column]).release());
+    m_grid->item(row, FileColumn)->setData(Qt::UserRole, fileTag);
     m_grid->setCurrentCell(row, TagColumn);
     m_name->clear();
     m_name->setFocus();

@@ -39,7 +39,7 @@ constexpr Row kTexts[] = {
     {E::RuntimeClassUndefined, "Classe GLOBALCEF não definida no DPR", "GLOBALCEF class has not been defined in DPR", "Clase GLOBALCEF no definida en el DPR"},
     {E::NotConnected, "Você não está conectado ao Servidor de serviço", "You are not connected to the service server", "Usted no está conectado al Servidor de servicio"},
     {E::ShutdownWait, "Aguarde.. Finalizando o serviço..", "Wait..  is Terminating..", "Espere.. Finalizando el servicio.."},
-    {E::ShutdownThreads, "Finalizando todas as threads com segurança", "Terminating all threads safely", "Finalizando todos los hilos con seguridad"},
+    {E::ShutdownThreads, "Finalizando todas as tarefas com segurança", "Finishing all tasks safely", "Finalizando todas las tareas con seguridad"},
     {E::ShutdownQuestion, "Deseja Finalizar a aplicação?", "Do you want to close the application?", "¿Desea cerrar la aplicación?"},
     {E::ClosingApplication, "Aguarde... Finalizando aplicação", "Wait... closing application", "Espere... Cerrando la aplicación"},
     {E::NotAfterInitialisation, "Não é possível realizar essa operação após a inicialização do componente", "It is not possible to perform this operation after the component has been initialized", "No es posible realizar esta operación después de la inicialización del componente"},

@@ -31,7 +31,7 @@ enum class EngineText {
     RuntimeClassUndefined,  // "Classe GLOBALCEF não definida no DPR"
     NotConnected,           // "Você não está conectado ao Servidor de serviço"
     ShutdownWait,           // "Aguarde.. Finalizando o serviço.."
-    ShutdownThreads,        // "Finalizando todas as threads com segurança"
+    ShutdownThreads,        // "Finalizando todas as tarefas com segurança"
     ShutdownQuestion,       // "Deseja Finalizar a aplicação?"
     ClosingApplication,     // "Aguarde... Finalizando aplicação"
     NotAfterInitialisation, // "Não é possível realizar essa operação após a inicialização ..."

@@ -50,13 +50,15 @@ QString ScriptedDialogs::nextFile() {
     return m_files.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(const QString& caption, const QString&, const QString&) {
-    m_shown.append({Kind::OpenFile, {}, caption});
+QString ScriptedDialogs::openFileName(const QString& caption, const QString& filter,
+                                      const QString& directory) {
+    m_shown.append({Kind::OpenFile, {}, caption, filter, directory});
     return nextFile();
 }
 
-QString ScriptedDialogs::saveFileName(const QString& caption, const QString&, const QString&) {
-    m_shown.append({Kind::SaveFile, {}, caption});
+QString ScriptedDialogs::saveFileName(const QString& caption, const QString& filter,
+                                      const QString& directory) {
+    m_shown.append({Kind::SaveFile, {}, caption, filter, directory});
     return nextFile();
 }
 

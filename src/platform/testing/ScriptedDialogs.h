@@ -17,6 +17,9 @@ public:
         Kind kind;
         QString text;
         QString caption;
+        // File pickers only: the filter and the folder or file they proposed.
+        QString filter{};
+        QString directory{};
     };
 
     void answerNextConfirm(bool yes) { m_confirms.enqueue(yes); }

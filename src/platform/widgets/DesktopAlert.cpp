@@ -1,5 +1,7 @@
 #include "platform/widgets/DesktopAlert.h"
 
+#include "platform/PersonText.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
@@ -8,8 +10,12 @@
 namespace tulipax {
 namespace {
 
+// The labels let every click through to the alert, so the caption is as clickable as the
+// text below it.
 QLabel* makeLabel(const QString& text, int pixelSize, bool bold, QWidget* parent) {
-    auto* label = new QLabel{text, parent};
+    auto* label = new QLabel{alertTextForPerson(text), parent};
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setTextFormat(Qt::PlainText);
     QFont font{QStringLiteral("Tahoma")};
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -6,8 +6,9 @@
 
 namespace tulipax {
 
-// One desktop alert: caption in Tahoma bold 13, text in Tahoma 11, no buttons. A click
-// anywhere on it runs its action and closes it; it also closes by itself after a while.
+// One desktop alert: caption in Tahoma bold 13, text in Tahoma 11, no buttons. Chat ids in
+// it are shown as phone numbers (alertTextForPerson). A click anywhere on it, caption
+// included, runs its action and closes it; it also closes by itself after a while.
 class DesktopAlert final : public QFrame {
     Q_OBJECT
 public:

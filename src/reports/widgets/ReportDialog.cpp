@@ -94,6 +94,7 @@ void ReportDialog::visualizar() {
     ReportPreview preview{ReportDocument{m_definition.content(*rows, title, subtitle(),
                                                               m_services.clock.now().date())},
                           m_services.dialogs, m_services.run, this};
+    preview.setPdfName(m_definition.pdfFileName(m_from->date(), m_to->date()));
     m_runPreview(preview);
 }
 
@@ -106,8 +107,11 @@ void ReportDialog::exportar() {
         options.title = QString::fromUtf8(m_definition.exportTitle);
         options.allText = true;
         options.autoFitColumns = true;
-        SpreadsheetExporter{m_services.desktop, m_services.clock, m_services.exportFolder}
-            .exportAndOpen(exportGrid(*rows), options);
+        const ExportedWorkbook written =
+            SpreadsheetExporter{m_services.desktop, m_services.clock, m_services.exportFolder}
+                .exportAndOpen(exportGrid(*rows), options);
+        if (!written.opened)
+            m_services.dialogs.information(SpreadsheetExporter::unopenedMessage(written.path));
     });
 }
 

@@ -21,7 +21,8 @@ ReportPreview::ReportPreview(ReportDocument document, Dialogs& dialogs, ActionRu
     , m_document{std::move(document)}
     , m_dialogs{dialogs}
     , m_run{std::move(run)}
-    , m_choosePrinter{&ReportPreview::askPrinter} {
+    , m_choosePrinter{&ReportPreview::askPrinter}
+    , m_pdfName{QStringLiteral("Relatório.pdf")} {
     setWindowTitle(m_document.content().title);
     auto* layout = new QVBoxLayout{this};
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,14 +72,17 @@ bool ReportPreview::askPrinter(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString ReportPreview::defaultPdfPath() {
+QString ReportPreview::pdfPathFor(const QString& fileName) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir{documents.isEmpty() ? QDir::homePath() : documents}.filePath(
-        QStringLiteral("Report.pdf"));
+    return QDir{documents.isEmpty() ? QDir::homePath() : documents}.filePath(fileName);
 }
 
 void ReportPreview::setPrinterChoice(PrinterChoice choice) {
     m_choosePrinter = std::move(choice);
+}
+
+void ReportPreview::setPdfName(const QString& fileName) {
+    m_pdfName = fileName;
 }
 
 void ReportPreview::printReport() {
@@ -91,14 +95,17 @@ void ReportPreview::printReport() {
 }
 
 void ReportPreview::savePdf() {
-    QString path = m_dialogs.saveFileName(QStringLiteral("Salvar relatório"),
-                                          QStringLiteral("Arquivos PDF (*.pdf)"), defaultPdfPath());
+    QString path =
+        m_dialogs.saveFileName(QStringLiteral("Salvar relatório"),
+                               QStringLiteral("Arquivos PDF (*.pdf)"), pdfPathFor(m_pdfName));
     if (path.isEmpty())
         return;
     if (QFileInfo{path}.suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    m_run(QStringLiteral("salvar o relatório em PDF"),
-          [this, &path] { m_document.writePdf(path); });
+    if (m_run(QStringLiteral("salvar o relatório em PDF"),
+              [this, &path] { m_document.writePdf(path); }))
+        m_dialogs.information(
+            QStringLiteral("PDF gravado em %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void ReportPreview::showPage(int page) {

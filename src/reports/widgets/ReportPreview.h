@@ -31,10 +31,12 @@ public:
 
     // The print dialog of the desktop.
     static bool askPrinter(QPrinter& printer, QWidget* parent);
-    // The documents folder's "Report.pdf", proposed when saving.
-    static QString defaultPdfPath();
+    // `fileName` in the documents folder (the home folder when there is none).
+    static QString pdfPathFor(const QString& fileName);
 
     void setPrinterChoice(PrinterChoice choice);
+    // The file name proposed when saving as PDF, e.g. the report's name and period.
+    void setPdfName(const QString& fileName);
     const ReportDocument& document() const { return m_document; }
     QPrintPreviewWidget* view() const { return m_view; }
     QLabel* pageLabel() const { return m_page; }
@@ -54,6 +56,7 @@ private:
     Dialogs& m_dialogs;
     ActionRunner m_run;
     PrinterChoice m_choosePrinter;
+    QString m_pdfName;
     QPrintPreviewWidget* m_view{};
     QLabel* m_page{};
     QPushButton* m_print{};

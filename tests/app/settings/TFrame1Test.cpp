@@ -144,6 +144,7 @@ TEST_F(SettingsPageTest, OpeningWithTheExitListOnSwitchesTheChatbotOn) {
     EXPECT_TRUE(chatbotOn());
 }
 
+// One box per save, summing up what it stored.
 TEST_F(SettingsPageTest, RepliesAreInsertedOnceThenChanged) {
     sql(QStringLiteral("delete from tab_chatbot where Identificacao in ('SAIR', 'IDENTIFICAMSG', "
                        "'INATIVACHATBOT', 'INATIVACHATBOTAT', 'FINALIZAAT')"));
@@ -156,20 +157,18 @@ TEST_F(SettingsPageTest, RepliesAreInsertedOnceThenChanged) {
     const Case cases[] = {
         {settings.saveExitRepliesButton(),
          {{"SAIR", settings.exitReplyMemo()}, {"IDENTIFICAMSG", settings.additionalMemo()}},
-         {QStringLiteral("Mensagem de retorno inserida com sucesso!"),
-          QStringLiteral("Mensagem de adicional inserida com sucesso!")},
-         {QStringLiteral("Mensagem de retorno alterada com sucesso!"),
-          QStringLiteral("Mensagem de adicional alterada com sucesso!")}},
+         {QStringLiteral("Mensagem de retorno inserida com sucesso!\n"
+                         "Mensagem adicional inserida com sucesso!")},
+         {QStringLiteral("Mensagem de retorno alterada com sucesso!\n"
+                         "Mensagem adicional alterada com sucesso!")}},
         {settings.saveChatbotRepliesButton(),
          {{"INATIVACHATBOT", settings.inactivityMemo()},
           {"INATIVACHATBOTAT", settings.pendingInactivityMemo()},
           {"FINALIZAAT", settings.closingMemo()}},
-         {QStringLiteral("Mensagem de inatividade do Chatbot inserida com sucesso!"),
-          QStringLiteral("Mensagem de inatividade do Chatbot inserida com sucesso!"),
-          QStringLiteral("Mensagem de fechamento de atendimento inserida com sucesso!")},
-         {QStringLiteral("Mensagem de inatividade do Chatbot alterada com sucesso!"),
-          QStringLiteral("Mensagem de inatividade do Chatbot alterada com sucesso!"),
-          QStringLiteral("Mensagem de fechamento de atendimento alterada com sucesso!")}},
+         {QStringLiteral("Mensagem de inatividade do Chatbot inserida com sucesso!\n"
+                         "Mensagem de fechamento de atendimento inserida com sucesso!")},
+         {QStringLiteral("Mensagem de inatividade do Chatbot alterada com sucesso!\n"
+                         "Mensagem de fechamento de atendimento alterada com sucesso!")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.memos.front().first);
@@ -199,6 +198,36 @@ TEST_F(SettingsPageTest, RepliesAreInsertedOnceThenChanged) {
                   .count(),
               1)
         << "an emptied memo is stored as empty text";
+}
+
+// A save that fails part way says which texts it kept, never that nothing was changed.
+TEST_F(SettingsPageTest, ASaveThatFailsPartWaySaysWhatItKept) {
+    TFrame1& settings = openPage();
+    sql(QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
+    // The additional message can be read but no longer added.
+    sql(QStringLiteral("create trigger recusa before insert on tab_chatbot when "
+                       "new.Identificacao = 'IDENTIFICAMSG' begin select raise(abort, "
+                       "'gravação recusada'); end"));
+    settings.exitReplyMemo()->setPlainText(QStringLiteral("Até logo"));
+    settings.saveExitRepliesButton()->click();
+    EXPECT_EQ(reply("SAIR"), QStringLiteral("Até logo"));
+    EXPECT_TRUE(platform.dialogs.texts(Kind::Information).isEmpty());
+    const QStringList errors = platform.dialogs.texts(Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Não foi possível gravar as mensagens.")));
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("\n\nMensagem de retorno ")))
+        << errors[0].toStdString();
+    EXPECT_FALSE(errors[0].contains(QStringLiteral("Nenhuma alteração foi feita")));
+
+    // Failing on the first text, nothing was changed, and the box says so.
+    platform.dialogs.clear();
+    sql(QStringLiteral("drop trigger recusa"));
+    sql(QStringLiteral("create trigger recusa before update on tab_chatbot begin select "
+                       "raise(abort, 'gravação recusada'); end"));
+    settings.saveExitRepliesButton()->click();
+    ASSERT_EQ(platform.dialogs.texts(Kind::Error).size(), 1);
+    EXPECT_TRUE(platform.dialogs.texts(Kind::Error)[0].contains(
+        QStringLiteral("Nenhuma alteração foi feita")));
 }
 
 TEST_F(SettingsPageTest, RefusalsWriteTheirSwitchAndRefuseABlankMessage) {
@@ -329,6 +358,31 @@ TEST_F(SettingsPageTest, StabilityNoticeIsSavedThenTheProgramEnds) {
                   "Seu temporizador foi alterado. Vamos fechar o sistema para validar a "
                   "configuração. Reabra novamente após o sistema fechar automaticamente.")});
     EXPECT_EQ(processEnds, QList<int>{0});
+}
+
+// The notice needs a number to go to: "Ativo?" without one is refused, on the click and on
+// saving, and nothing is stored as active.
+TEST_F(SettingsPageTest, TheStabilityNoticeIsOnlySwitchedOnWithANumber) {
+    TFrame1& settings = openPage();
+    const QString refusal = QStringLiteral(
+        "Informe o número para receber aviso antes de ativar o aviso de estabilidade.");
+    settings.Edit6()->setText(QStringLiteral("   "));
+    settings.CheckBox9()->click();
+    EXPECT_FALSE(settings.CheckBox9()->isChecked());
+    EXPECT_EQ(platform.dialogs.texts(Kind::Information), QStringList{refusal});
+
+    // Ticked with a number, then the number cleared before saving.
+    platform.dialogs.clear();
+    settings.Edit6()->setText(QStringLiteral("5511955554444"));
+    settings.CheckBox9()->click();
+    EXPECT_TRUE(settings.CheckBox9()->isChecked());
+    settings.Edit6()->clear();
+    settings.saveNoticeButton()->click();
+    EXPECT_FALSE(settings.CheckBox9()->isChecked());
+    EXPECT_EQ(platform.dialogs.texts(), QStringList{refusal});
+    EXPECT_FALSE(db->select(QStringLiteral("select * from tab_envioestavel"))
+                     .flag(0, QStringLiteral("Ativo")));
+    EXPECT_TRUE(processEnds.isEmpty());
 }
 
 TEST_F(SettingsPageTest, ClosingButtonsStoreALiteralThePageReadsBack) {

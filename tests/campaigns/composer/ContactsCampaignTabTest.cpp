@@ -1,5 +1,6 @@
 #include "ComposerFixture.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -31,6 +32,31 @@ TEST_F(ContactsCampaignTabTest, ImportTakesTheSheetsRowsAndTenMoreColumnsAndEnab
     EXPECT_EQ(cleaningEnabled(*contacts), (QList<bool>{true, true, true}));
     EXPECT_EQ(contacts->prefixo55()->text(), kCleaning[0]);
     EXPECT_EQ(contacts->apenasDigitos()->text(), kCleaning[1]);
+}
+
+// Both tabs offer every workbook kind the import reads, and show whole numbers in columns
+// the user can widen.
+TEST_F(ContactsCampaignTabTest, ImportOffersEveryWorkbookKindAndShowsWholeNumbers) {
+    for (ComposerTab* tab :
+         {static_cast<ComposerTab*>(contacts.get()), static_cast<ComposerTab*>(groups.get())}) {
+        platform.dialogs.clear();
+        import(*tab, {{"Telefone", "Nome"}, { "5511987654321", "Ana" }});
+        ASSERT_EQ(platform.dialogs.shown().size(), 1);
+        const QString filter = platform.dialogs.shown()[0].filter;
+        for (const char* kind : {"*.xlsx", "*.xlsm", "*.ods", "*.xls"})
+            EXPECT_TRUE(filter.contains(QLatin1String(kind))) << kind;
+
+        RecipientGrid& grid = *tab->grid();
+        const QHeaderView& header = *grid.horizontalHeader();
+        EXPECT_FALSE(header.isHidden());
+        EXPECT_EQ(header.sectionResizeMode(0), QHeaderView::Interactive);
+        EXPECT_EQ(grid.horizontalHeaderItem(0)->text(), "A");
+        EXPECT_EQ(grid.horizontalHeaderItem(11)->text(), "L");
+        EXPECT_GT(grid.columnWidth(0),
+                  grid.fontMetrics().horizontalAdvance(QStringLiteral("5511987654321")));
+        grid.horizontalHeader()->resizeSection(1, 260);
+        EXPECT_EQ(grid.columnWidth(1), 260);
+    }
 }
 
 TEST_F(ContactsCampaignTabTest, AGroupImportAlsoEnablesTheNumberTools) {
@@ -195,7 +221,8 @@ TEST_F(ContactsCampaignTabTest, TagsRefuseAnEmptyNameAndAnythingAfterAFileTag) {
     EXPECT_EQ(tags[1].tag, "#foto#");
     EXPECT_TRUE(tags[1].tipoarquivo);
     EXPECT_EQ(tags[1].posicao, 1);
-    EXPECT_EQ(grid->item(1, 1)->text(), "True");
+    EXPECT_EQ(grid->item(0, 1)->text(), "Não");
+    EXPECT_EQ(grid->item(1, 1)->text(), "Sim");
     EXPECT_EQ(shown(Kind::Information),
               QStringList(2, "Você so pode inserir um campo de arquivo para envio personalizado"));
 

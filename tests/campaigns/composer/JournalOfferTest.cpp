@@ -140,8 +140,7 @@ TEST_F(JournalOfferTest, ExportarWritesTheJournalToAWorkbook) {
 
     ASSERT_TRUE(QFile::exists(path + QStringLiteral(".xlsx")));
     EXPECT_EQ(shown(Kind::Information),
-              QStringList{QStringLiteral("Registro da campanha exportado para ") + path +
-                          QStringLiteral(".xlsx")});
+              QStringList{QStringLiteral("Planilha gravada em %1.xlsx.").arg(path)});
     const SpreadsheetGrid sheet = SpreadsheetImporter{}.importFile(path + QStringLiteral(".xlsx"));
     ASSERT_EQ(sheet.rowCount(), 6);
     const auto row = [&](int r) {
@@ -154,9 +153,16 @@ TEST_F(JournalOfferTest, ExportarWritesTheJournalToAWorkbook) {
     EXPECT_EQ(row(3).mid(0, 2), (QStringList{chatOf(3), QStringLiteral("Não confirmado")}));
     EXPECT_EQ(row(5).mid(0, 2), (QStringList{chatOf(5), QStringLiteral("Pendente")}));
 
-    // Cancelling the file choice writes nothing.
+    // Cancelling the file choice writes nothing; nor does declining to replace the workbook
+    // that the name typed becomes once ".xlsx" is added.
     platform.dialogs.clear();
     contacts->exportar()->click();
+    platform.dialogs.answerNextFileName(path);
+    platform.dialogs.answerNextConfirm(false);
+    contacts->exportar()->click();
+    EXPECT_EQ(shown(Kind::Confirm), QStringList{QStringLiteral("O arquivo %1.xlsx já existe. "
+                                                               "Deseja substituí-lo?")
+                                                    .arg(path)});
     EXPECT_TRUE(shown(Kind::Information).isEmpty());
 }
 

@@ -29,6 +29,8 @@ TEST_F(TranslatorInjectTest, LanguageSetsKeepPortugueseWhereTheyLeaveEntriesOut)
         {{L::TL_English, L::TL_Espanol}, E::FolderCreateError, "Erro ao criar diretório em "},
         {{L::TL_English, L::TL_Espanol}, E::InvalidPath, "La ruta %1 no es válida"},
         {{L::TL_English, L::TL_Portugues_BR}, E::BatteryRange, "O valor deve estar entre 5 e 90"},
+        {{L::TL_Farsi}, E::ShutdownThreads, "Finalizando todas as tarefas com segurança"},
+        {{L::TL_English}, E::ShutdownThreads, "Finishing all tasks safely"},
     };
     for (const Case& c : cases) {
         TTranslatorInject translator;

@@ -243,7 +243,7 @@ void replaceInstalledMenu(const std::function<void(const QString&)>& sql) {
                 .arg(jetLiteral(thanks), jetLiteral(grade)));
 }
 
-// Managed mode ("Chatbot por tempo de atividadde") with interactive buttons and a limit of
+// Managed mode ("Chatbot por tempo de atividade") with interactive buttons and a limit of
 // two conversations: two customers are served at once, a third waits unanswered until one
 // of them finishes, and the one who asked for a person is finished by the attendant and
 // grades the attendance.
@@ -268,7 +268,7 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT temporizador");
     EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
-    EXPECT_EQ(program->drainDialogs().size(), 3);
+    EXPECT_EQ(program->drainDialogs().size(), 1) << "one box for the whole save";
     program->grab(QStringLiteral("settings-chatbot"));
     // The exit list a fresh installation has on keeps the chatbot running.
     EXPECT_EQ(program->text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
@@ -306,8 +306,7 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     // Ana asks for a person: her reply, the sound and the alert, which opens the list.
     sim.contactPressesButton(kAna.number, kAna.name, QStringLiteral("id20"),
                              QStringLiteral("Atendente"));
-    const QString alert = kAna.name + QStringLiteral(" / ") + kAna.chatId() +
-                          QStringLiteral(".  Deseja abrir agora?.");
+    const QString alert = kAna.name + QStringLiteral(" / +55 11 98888-0001. Deseja abrir agora?");
     ASSERT_TRUE(waitFor([&] { return program->text(QStringLiteral("DesktopAlertText")) == alert; },
                         kReplyCapMs))
         << program->lastReply().toStdString();
@@ -383,7 +382,7 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
     EXPECT_TRUE(acted(*program, QStringLiteral("choose ComboBotoes Texto numerado")));
     EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
-    EXPECT_EQ(program->drainDialogs().size(), 3);
+    EXPECT_EQ(program->drainDialogs().size(), 1) << "one box for the whole save";
     EXPECT_TRUE(acted(*program, QStringLiteral("type EditRotuloFinaliza Novo atendimento")));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Inserir botão")));
     program->grab(QStringLiteral("settings-chatbot"));

@@ -177,7 +177,7 @@ TEST_F(ProgramEndToEnd, ExtractionListsExportsAndOpensEveryWorkbook) {
         EXPECT_EQ(utf8(program->nextBox()), utf8(grid.doneBox));
         Rows shown = grid.rows;
         shown.push_back({"", ""}); // and nothing after them
-        EXPECT_EQ(shownRows(*program, grid.grid, 4, 2), shown);
+        EXPECT_EQ(shownRows(*program, grid.grid, static_cast<int>(shown.size()), 2), shown);
         program->grab(grid.shot);
 
         ASSERT_TRUE(program->act(QStringLiteral("click ") + grid.exportButton));

@@ -13,6 +13,7 @@
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "support/InstalledDatabase.h"
 #include "support/RecordingActionRunner.h"
 #include "support/WorkbookCells.h"
@@ -95,8 +96,9 @@ protected:
     void clickImport(ComposerTab& tab) {
         QSignalSpy ended{&tab.listReader(), &SpreadsheetImportTask::ended};
         tab.importar()->click();
-        if (tab.listReader().running())
+        if (tab.listReader().running()) {
             ASSERT_TRUE(ended.wait(30000)) << "the list was not read";
+        }
     }
 
     // Column 0 of the recipient rows.

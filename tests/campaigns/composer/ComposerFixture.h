@@ -95,8 +95,9 @@ protected:
     void clickImport(ComposerTab& tab) {
         QSignalSpy ended{&tab.listReader(), &SpreadsheetImportTask::ended};
         tab.importar()->click();
-        if (tab.listReader().running())
+        if (tab.listReader().running()) {
             ASSERT_TRUE(ended.wait(30000)) << "the list was not read";
+        }
     }
 
     // Column 0 of the recipient rows.

@@ -208,6 +208,9 @@ TestAutomation::TestAutomation(QWidget* window, const QString& socketPath, QObje
     , m_window{window}
     , m_server{new QLocalServer{this}} {
     QLocalServer::removeServer(socketPath);
+    // It drives every widget of the window: nobody but the user who started the program may
+    // reach it, whatever the umask.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socketPath))
         qWarning("Tulipax: canal de automação de teste indisponível: %s",
                  qPrintable(m_server->errorString()));

@@ -14,6 +14,7 @@
 #include "platform/AppEndpoints.h"
 #include "platform/BeforeExit.h"
 #include "platform/DataRoot.h"
+#include "platform/ProcessSafety.h"
 #include "platform/RandomSource.h"
 #include "platform/RealClock.h"
 #include "platform/SingleInstance.h"
@@ -37,6 +38,13 @@ int refuseSecondInstance(const tulipax::SingleInstance& instance) {
     return 0;
 }
 
+// Standard dialog buttons ("Sim", "Não", "Cancelar") in the language of the program.
+void installStandardButtonTexts(QTranslator& qtTexts) {
+    if (qtTexts.load(QStringLiteral("qtbase_pt_BR"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+}
+
 void bringToFront(QWidget* window) {
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
@@ -53,10 +61,23 @@ QString scriptUrl(const tulipax::AppEndpoints& endpoints) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is written: what the program makes is its user's alone, and a write
+    // that meets a file-size limit fails like any other instead of killing the process.
+    tulipax::ProcessSafety::ownerOnlyNewFiles();
+    tulipax::ProcessSafety::ignoreFileSizeSignal();
     QCoreApplication::setApplicationName(QStringLiteral("Tulipax"));
     // Where the data lives and which addresses to use are decided here once and handed down.
     const QString dataRoot = tulipax::DataRoot::path();
     const tulipax::AppEndpoints endpoints = tulipax::AppEndpoints::fromEnvironment();
+    // A second start finds out that it is one before the runtime rewrites the settings file
+    // of the program already running.
+    tulipax::SingleInstance instance{QStringLiteral("Tulipax"), dataRoot};
+    if (!instance.lock()) {
+        QApplication app{argc, argv};
+        QTranslator qtTexts;
+        installStandardButtonTexts(qtTexts);
+        return refuseSecondInstance(instance);
+    }
     // The browser runtime reads its settings and sets the browser's switches before the
     // application object exists; the switches are read when the application starts.
     tulipax::RealClock clock;
@@ -69,15 +90,9 @@ int main(int argc, char** argv) {
     // Only the start-up benchmark sets this. Made first, so it sees the first paint, and
     // kept to the end of the process, after every browser view has gone.
     const auto timingMarks = tulipax::TimingMarks::fromEnvironment(QUrl{endpoints.whatsAppWebUrl});
-    // Standard dialog buttons ("Sim", "Não", "Cancelar") in the language of the program.
     QTranslator qtTexts;
-    if (qtTexts.load(QStringLiteral("qtbase_pt_BR"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-
-    tulipax::SingleInstance instance{QStringLiteral("Tulipax"), dataRoot};
-    if (!instance.acquire())
-        return refuseSecondInstance(instance);
+    installStandardButtonTexts(qtTexts);
+    instance.listen();
 
     tulipax::SystemRandom random;
     tulipax::WidgetDialogs dialogs;

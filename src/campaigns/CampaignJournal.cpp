@@ -389,6 +389,20 @@ QList<qint64> CampaignJournal::markInterrupted() {
     return interrupted;
 }
 
+bool CampaignJournal::stopStranded(qint64 campaign) {
+    const ResultSet row = d->campaignRow(campaign);
+    const ProcessStamp owner{row.integer(0, QStringLiteral("Processo")),
+                             row.integer(0, QStringLiteral("InicioProcesso"))};
+    if (valueOf(campaignStates, row.text(0, QStringLiteral("Situacao"))) !=
+            CampaignState::Running ||
+        owner != d->owner)
+        return false;
+    d->setCampaign(campaign, CampaignState::Stopped, d->clock.now());
+    qInfo("Campanha %lld parada: o envio terminou sem conseguir registrar o fim",
+          static_cast<long long>(campaign));
+    return true;
+}
+
 std::optional<CampaignSummary> CampaignJournal::latestResumable(CampaignKind kind) {
     std::optional<CampaignSummary> last = latest(kind);
     if (last && last->state != CampaignState::Interrupted && last->state != CampaignState::Stopped)

@@ -113,6 +113,11 @@ public:
     // At program start: every campaign still "running" whose owner is gone becomes
     // interrupted. Returns their ids, oldest first.
     QList<qint64> markInterrupted();
+    // A campaign this process still has as running while none of its workers sends it: the
+    // worker could not write its stop (the file was locked) and gave up. It becomes stopped,
+    // so it can be resumed without a restart. Returns whether it did; a campaign of another
+    // process, or one no longer running, is left as it is.
+    bool stopStranded(qint64 campaign);
     // The latest campaign of `kind` when it was interrupted or stopped, for the composer to
     // offer resuming it. Once the user starts another campaign of that kind, the old one is
     // no longer offered: it stays in the journal and can still be exported.

@@ -308,7 +308,7 @@ void CampaignWorker::finishJournal(CampaignEnd how) {
 }
 
 // A run that failed half-way is left stopped, so it can be resumed at once; when even that
-// cannot be written, the next start of the program finds it interrupted.
+// cannot be written, the composer stops it once the file answers again (stopStranded).
 void CampaignWorker::abandonJournal() {
     if (!m_campaign || !m_journal)
         return;

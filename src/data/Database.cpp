@@ -40,6 +40,12 @@ int sqliteCode(const QSqlError& error) {
     return ok ? code : SQLITE_ERROR;
 }
 
+DatabaseError statementError(const QSqlError& error) {
+    const int code = sqliteCode(error);
+    return DatabaseError(DatabaseMessages::statementFailure(code, error.databaseText()),
+                         DatabaseMessages::faultOf(code));
+}
+
 sqlite3* rawHandle(const QSqlDatabase& db) {
     const QVariant h = db.driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -96,12 +102,17 @@ bool isSchemaChange(const QString& sql) {
 
 } // namespace
 
-DatabaseError::DatabaseError(const QString& message)
+DatabaseError::DatabaseError(const QString& message, DatabaseFault fault)
     : std::runtime_error(message.toStdString())
-    , m_message(message) {}
+    , m_message(message)
+    , m_fault(fault) {}
 
 QString DatabaseError::message() const {
     return m_message;
+}
+
+DatabaseFault DatabaseError::fault() const {
+    return m_fault;
 }
 
 struct Database::Private {
@@ -141,21 +152,20 @@ struct Database::Private {
     }
 
     [[noreturn]] void failOpen(const QSqlError& error) const {
-        throw DatabaseError(
-            DatabaseMessages::openFailure(sqliteCode(error), file, error.databaseText()));
+        const int code = sqliteCode(error);
+        throw DatabaseError(DatabaseMessages::openFailure(code, file, error.databaseText()),
+                            DatabaseMessages::faultOf(code));
     }
 
     void run(QSqlQuery& query, const QString& sql, const QString& jetSql,
              const SqlParams& params) const {
         checkOpen();
         if (!query.prepare(sql))
-            throw DatabaseError(DatabaseMessages::statementFailure(
-                sqliteCode(query.lastError()), query.lastError().databaseText()));
+            throw statementError(query.lastError());
         for (const QString& name : JetDialect::parameterNames(jetSql))
             query.bindValue(QLatin1Char(':') + name, boundValue(parameter(params, name)));
         if (!query.exec())
-            throw DatabaseError(DatabaseMessages::statementFailure(
-                sqliteCode(query.lastError()), query.lastError().databaseText()));
+            throw statementError(query.lastError());
     }
 
     static QVariant parameter(const SqlParams& params, const QString& name) {
@@ -217,8 +227,7 @@ struct Database::Private {
                 .arg(quotedName(base + QStringLiteral("_upd")), c, t);
         for (const QString& head : {insert, update}) {
             if (!query.exec(head + body))
-                throw DatabaseError(DatabaseMessages::statementFailure(
-                    sqliteCode(query.lastError()), query.lastError().databaseText()));
+                throw statementError(query.lastError());
         }
     }
 };
@@ -272,8 +281,7 @@ ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
         rows.append(row);
     }
     if (query.lastError().isValid())
-        throw DatabaseError(DatabaseMessages::statementFailure(sqliteCode(query.lastError()),
-                                                               query.lastError().databaseText()));
+        throw statementError(query.lastError());
     return ResultSet(fields, rows);
 }
 

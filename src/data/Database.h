@@ -13,14 +13,21 @@
 
 namespace tulipax {
 
+// Why the database failed, as far as the advice to the user differs: another program holds
+// the file, the file is damaged, or the disk refused the write (full, failing, or a file-size
+// limit).
+enum class DatabaseFault { Locked, Damaged, DiskFailure, Other };
+
 // A database failure, with a Portuguese message ready to show to the user.
 class DatabaseError final : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& message);
+    explicit DatabaseError(const QString& message, DatabaseFault fault = DatabaseFault::Other);
     QString message() const;
+    DatabaseFault fault() const;
 
 private:
     QString m_message;
+    DatabaseFault m_fault;
 };
 
 // Named parameter values, keyed by the parameter name without the colon ("STipoConfig").

@@ -4,6 +4,7 @@
 #include "data/TableCatalogue.h"
 #include "data/TableCreation.h"
 #include "platform/AppEndpoints.h"
+#include "platform/ProcessSafety.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,8 +96,10 @@ DatabaseInstaller::Result DatabaseInstaller::install() {
 
 DatabaseInstaller::Result DatabaseInstaller::createDatabase(const QString& file) {
     // NewOnly: another installer running at the same moment cannot be overwritten either.
+    // Owner-only from its first byte: it holds the customers' numbers and conversations.
     QFile created(file);
-    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         m_report = QStringLiteral("Não foi possível criar o banco de dados %1 (%2). Verifique se a "
                                   "pasta permite gravação.")
                        .arg(file, created.errorString());
@@ -121,7 +124,8 @@ void DatabaseInstaller::placeSound() {
     const QString target = QDir(m_root).filePath(QStringLiteral("MSN.mp3"));
     if (QFileInfo::exists(target))
         return;
-    if (!m_settings.soundFile.isEmpty() && QFile::copy(m_settings.soundFile, target))
+    if (!m_settings.soundFile.isEmpty() && QFile::copy(m_settings.soundFile, target) &&
+        ProcessSafety::makeOwnerOnlyFile(target))
         m_report += QStringLiteral("\nSom de notificação instalado: %1").arg(target);
     else
         m_report += QStringLiteral("\nSom de notificação não instalado (%1 não pôde ser copiado "
@@ -129,10 +133,14 @@ void DatabaseInstaller::placeSound() {
                         .arg(m_settings.soundFile, target);
 }
 
+// The data root and its folders are the user's alone, whatever the umask: nobody else on
+// the computer lists or reads the conversations, logs or received attachments.
 bool DatabaseInstaller::makeFolders() {
-    for (const char* folder : folders) {
-        const QString path = QDir(m_root).filePath(QLatin1String(folder));
-        if (!QDir().mkpath(path)) {
+    QStringList paths{m_root};
+    for (const char* folder : folders)
+        paths << QDir(m_root).filePath(QLatin1String(folder));
+    for (const QString& path : paths) {
+        if (!ProcessSafety::makeOwnerOnlyFolder(path)) {
             m_report = QStringLiteral("Não foi possível criar a pasta %1. Verifique se o local "
                                       "permite gravação (somente leitura?).")
                            .arg(path);

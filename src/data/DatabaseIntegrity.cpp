@@ -84,7 +84,8 @@ QString copyName(const QString& file, const QDateTime& now) {
 void copyOrThrow(const QString& from, const QString& to, const QString& file) {
     QFile source{from};
     if (!source.copy(to))
-        throw DatabaseError(DatabaseMessages::damagedWithoutCopy(file, to, source.errorString()));
+        throw DatabaseError(DatabaseMessages::damagedWithoutCopy(file, to, source.errorString()),
+                            DatabaseFault::Damaged);
 }
 
 } // namespace

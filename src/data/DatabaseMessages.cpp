@@ -1,5 +1,7 @@
 #include "data/DatabaseMessages.h"
 
+#include "data/Database.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,8 +73,31 @@ QString statementFailure(int sqliteCode, const QString& engineText) {
     case SQLITE_FULL:
         return QStringLiteral("Não há espaço em disco para gravar no banco de dados (%1).")
             .arg(engineText);
+    case SQLITE_IOERR:
+        return QStringLiteral("O disco não aceitou a leitura ou a gravação do banco de dados "
+                              "(%1).")
+            .arg(engineText);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("O arquivo do banco de dados está danificado (%1).").arg(engineText);
     default:
         return QStringLiteral("Erro no banco de dados: %1").arg(engineText);
+    }
+}
+
+DatabaseFault faultOf(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DatabaseFault::Locked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DatabaseFault::Damaged;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return DatabaseFault::DiskFailure;
+    default:
+        return DatabaseFault::Other;
     }
 }
 

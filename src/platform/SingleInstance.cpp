@@ -48,6 +48,13 @@ QString SingleInstance::socketFile() const {
 }
 
 bool SingleInstance::acquire() {
+    if (!lock())
+        return false;
+    listen();
+    return true;
+}
+
+bool SingleInstance::lock() {
     // A lock whose process is gone is stale and taken over; one held by a live process never.
     auto lock = std::make_unique<QLockFile>(lockFile());
     lock->setStaleLockTime(0);
@@ -58,12 +65,13 @@ bool SingleInstance::acquire() {
         return false;
     }
     m_lock = std::move(lock);
-    listen();
     m_releaseAtExit = std::make_unique<BeforeExit>([this] { release(); });
     return true;
 }
 
 void SingleInstance::listen() {
+    if (!m_lock || m_server)
+        return;
     // Holding the lock means any socket file left there belongs to a run that was killed.
     QLocalServer::removeServer(socketFile());
     m_server = new QLocalServer{this};

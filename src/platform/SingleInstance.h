@@ -23,8 +23,13 @@ public:
     SingleInstance(const QString& name, const QString& dataRoot, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this process is now the only instance for the data root.
+    // True when this process is now the only instance for the data root: lock() and listen().
     bool acquire();
+    // Takes the lock alone; it needs no application object, so the process entry finds out
+    // that it is a second start before it writes anything.
+    bool lock();
+    // Answers later starts on the socket; needs the application object. Once locked only.
+    void listen();
     // Asks the running instance to restore and focus its window.
     void signalRunningInstance() const;
     // Where the lock file and the socket live: the runtime folder of the user session.
@@ -35,7 +40,6 @@ signals:
     void raiseRequested();
 
 private:
-    void listen();
     void release();
 
     QString m_base;

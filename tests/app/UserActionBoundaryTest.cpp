@@ -83,6 +83,40 @@ TEST_F(UserActionBoundaryTest, AFailingShowStepLeavesAUsableWindow) {
     EXPECT_EQ(window->currentPage(), window->Frame21());
 }
 
+// Each cause gets its own advice: only a locked file is a matter of another program, and only
+// a damaged file is a matter of a backup.
+TEST(UserActionGuard, EachDatabaseFaultGetsItsOwnAdvice) {
+    const QString locked = QStringLiteral("não está aberto em outro programa");
+    const QString nothing = QStringLiteral("Nenhuma alteração foi feita");
+    const QString backup = QStringLiteral("restaure uma cópia de segurança");
+    const QString disk = QStringLiteral("O disco está cheio ou com defeito");
+    const struct {
+        const char* name;
+        DatabaseFault fault;
+        QStringList said;
+        QStringList unsaid;
+    } cases[] = {
+        {"locked", DatabaseFault::Locked, {nothing, locked}, {backup, disk}},
+        {"damaged", DatabaseFault::Damaged, {backup}, {nothing, locked, disk}},
+        {"disk full or failing", DatabaseFault::DiskFailure, {nothing, disk}, {locked, backup}},
+        {"no known cause", DatabaseFault::Other, {nothing, locked}, {backup, disk}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        UserActionGuard guard{dialogs};
+        EXPECT_FALSE(guard.run(QStringLiteral("salvar a mensagem"),
+                               [&] { throw DatabaseError(QStringLiteral("motivo"), c.fault); }));
+        const QStringList shown = dialogs.texts(Kind::Error);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Não foi possível salvar a mensagem.")));
+        for (const QString& phrase : c.said)
+            EXPECT_TRUE(shown[0].contains(phrase)) << phrase.toStdString();
+        for (const QString& phrase : c.unsaid)
+            EXPECT_FALSE(shown[0].contains(phrase)) << phrase.toStdString();
+    }
+}
+
 TEST(UserActionGuard, BoxesDoNotStackWhileOneIsOpen) {
     // A dialog that, while open, lets another failing action run (as a timer would).
     class ReentrantDialogs final : public Dialogs {

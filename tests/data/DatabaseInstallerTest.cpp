@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tulipax {
 namespace {
 
@@ -43,6 +45,48 @@ TEST(DatabaseInstaller, LaysOutADataRootWithTheInstalledTables) {
                                       {{"NNum", "0"}});
     ASSERT_EQ(menu.count(), 1);
     EXPECT_FALSE(menu.text(0, "Mensagem").isEmpty());
+}
+
+// The bits of the mode; Qt reports the current user's as well, which repeat one of them.
+QFileDevice::Permissions ownerGroupOther(QFileDevice::Permissions all) {
+    return all & QFileDevice::Permissions{0x7077};
+}
+
+// The data root holds the customers' numbers and conversations: under the most permissive
+// umask, and over a root folder someone left open, nobody but its owner reaches any of it.
+TEST(DatabaseInstaller, TheDataRootIsItsOwnersAlone) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("Tulipax"));
+    ASSERT_TRUE(QDir{}.mkpath(root));
+    ASSERT_TRUE(QFile::setPermissions(root, QFileDevice::Permissions{0x7777}));
+    const mode_t saved = ::umask(0);
+    QTemporaryDir sounds;
+    const QString sound = sounds.filePath(QStringLiteral("som.mp3"));
+    {
+        QFile f{sound};
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID3");
+    }
+    DatabaseInstaller installer(root, {QStringLiteral("5511912345678"), sound});
+    const DatabaseInstaller::Result result = installer.install();
+    ::umask(saved);
+    ASSERT_EQ(result, DatabaseInstaller::Result::Installed) << installer.report().toStdString();
+
+    const QFileDevice::Permissions folder =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions file = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char* path;
+        QFileDevice::Permissions expected;
+    } cases[] = {
+        {"", folder},           {"BDLOCAL", folder},      {"VOdezirAnexos", folder},
+        {"LogVodezir", folder}, {"BDLOCAL/BD.mdb", file}, {"MSN.mp3", file},
+    };
+    for (const auto& c : cases) {
+        const QFileInfo info{QDir{root}.filePath(QLatin1String(c.path))};
+        ASSERT_TRUE(info.exists()) << c.path;
+        EXPECT_EQ(ownerGroupOther(info.permissions()), c.expected) << c.path;
+    }
 }
 
 TEST(DatabaseInstaller, NeverReplacesAnExistingDatabase) {

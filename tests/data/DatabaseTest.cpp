@@ -3,6 +3,7 @@
 #include "data/DatabaseMessages.h"
 #include "data/TableCatalogue.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace tulipax::testing {
@@ -219,6 +221,60 @@ TEST_F(DatabaseTest, FailuresThrowPortugueseErrorsAndLeaveDataAlone) {
     EXPECT_TRUE(db->select(QStringLiteral("select * from tab_modelomsgs")).isEmpty());
     EXPECT_THROW(db->select(QStringLiteral("select * from tab_modelomsgs")).text(0, "NomeMsg"),
                  DatabaseError);
+}
+
+// The advice shown depends on the cause, so each real failure carries its own: a file held by
+// another connection, a disk that takes no more pages, a file that is not a database.
+TEST_F(DatabaseTest, EachFailureTellsItsCause) {
+    db->execute(QStringLiteral("create table tab_teste (Texto MEMO)"));
+    db->execute(QStringLiteral("insert into tab_teste (Texto) values ('guardado')"));
+    raw(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const QString insert = QStringLiteral("insert into tab_teste (Texto) values (:STexto)");
+    const SqlParams row{{"STexto", QString(20000, QLatin1Char('m'))}};
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        DatabaseFault fault;
+        const char* phrase;
+    } cases[] = {
+        {"held by another connection",
+         [&] {
+             const auto other = db->openForCurrentThread();
+             other->execute(QStringLiteral("begin immediate"));
+             db->execute(insert, row);
+         },
+         DatabaseFault::Locked, "bloqueado"},
+        {"no room for another page",
+         [&] {
+             raw(QStringLiteral("PRAGMA max_page_count = 1"));
+             db->execute(insert, row);
+         },
+         DatabaseFault::DiskFailure, "espaço em disco"},
+        {"not a database",
+         [&] {
+             QFile garbage{db->fileName() + QStringLiteral(".lixo")};
+             ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+             garbage.write(QByteArray(4096, 'x'));
+             garbage.close();
+             Database::open(garbage.fileName());
+         },
+         DatabaseFault::Damaged, "danificado"},
+        {"a mistake in the statement",
+         [&] { db->execute(QStringLiteral("select * from tab_inexistente")); },
+         DatabaseFault::Other, "Erro no banco de dados"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase)))
+                << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(db->select(QStringLiteral("select * from tab_teste")).count(), 1);
 }
 
 TEST_F(DatabaseTest, WorkerReadsOnItsOwnConnectionWhileTheWindowWrites) {

@@ -112,7 +112,7 @@ void ComposerTab::refreshJournalOffer() {
         return;
     std::optional<CampaignSummary> latest;
     m_services.run(QStringLiteral("ler o registro de campanhas"),
-                   [&] { latest = m_services.journal->latest(kind()); });
+                   [&] { latest = releasedStranded(m_services.journal->latest(kind())); });
     m_offered.reset();
     if (!latest || latest->state == CampaignState::Running) {
         m_banner->hide();
@@ -129,11 +129,22 @@ void ComposerTab::refreshJournalOffer() {
     m_banner->show();
 }
 
+// While this tab runs no campaign, a campaign of its kind that this process still has as
+// running was left so by a worker whose last journal write failed: once the file answers
+// again, it is marked stopped here, on the window's connection, and "Retomar" is offered.
+std::optional<CampaignSummary>
+ComposerTab::releasedStranded(std::optional<CampaignSummary> latest) const {
+    if (latest && latest->state == CampaignState::Running && !m_campaignActive &&
+        m_services.journal->stopStranded(latest->id))
+        return m_services.journal->summary(latest->id);
+    return latest;
+}
+
 void ComposerTab::resumeClicked() {
     if (!m_offered || !m_enviar->isEnabled())
         return;
     m_services.run(QStringLiteral("retomar a campanha"), [this] {
-        const CampaignSummary summary = m_services.journal->summary(*m_offered);
+        const CampaignSummary summary = *releasedStranded(m_services.journal->summary(*m_offered));
         if (!resumable(summary.state)) {
             refreshJournalOffer();
             return;

@@ -110,6 +110,7 @@ private:
     void clearLastStatuses();
     void buildJournalBanner();
     void resumeClicked();
+    std::optional<CampaignSummary> releasedStranded(std::optional<CampaignSummary> latest) const;
     void exportClicked();
 
     QLabel* m_title{};

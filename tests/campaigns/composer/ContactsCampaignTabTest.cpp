@@ -1,4 +1,5 @@
 #include "ComposerFixture.h"
+#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -3,6 +3,8 @@
 
 #include "spreadsheet/SpreadsheetImporter.h"
 
+#include <unistd.h>
+
 namespace tulipax::testing {
 namespace {
 
@@ -12,7 +14,20 @@ QString chatOf(int row, CampaignKind kind = CampaignKind::Contacts) {
         .arg(kind == CampaignKind::Contacts ? QStringLiteral("c.us") : QStringLiteral("g.us"));
 }
 
-enum class Fate { Killed, Stopped, Finished, StillRunning };
+// StillRunning: another program on this computer is still sending it. Stranded: this very
+// process holds it as running, but its worker gave up when it could not write the stop.
+enum class Fate { Killed, Stopped, Finished, StillRunning, Stranded };
+
+ProcessStamp ownerOf(Fate fate) {
+    switch (fate) {
+    case Fate::StillRunning:
+        return ProcessStamp::of(::getppid()).value();
+    case Fate::Stranded:
+        return ProcessStamp::current();
+    default:
+        return goneProcess;
+    }
+}
 
 // The composer reads the journal on the window's connection; the campaigns are written here
 // the way a worker writes them, on a connection of their own.
@@ -21,8 +36,7 @@ protected:
     // Five recipients, rows 1 to 3 sent; a killed or running campaign had only begun row 3.
     qint64 campaign(Fate fate, CampaignKind kind = CampaignKind::Contacts) {
         auto workerDb = Database::open(db->fileName());
-        CampaignJournal worker{*workerDb, platform.clock,
-                               fate == Fate::StillRunning ? ProcessStamp::current() : goneProcess};
+        CampaignJournal worker{*workerDb, platform.clock, ownerOf(fate)};
         QList<JournalRecipient> recipients;
         for (int row = 1; row <= 5; ++row)
             recipients.append({row, chatOf(row, kind), QStringLiteral("Oi")});
@@ -60,6 +74,9 @@ TEST_F(JournalOfferTest, EachTabOffersItsLatestCampaign) {
         {"finished", Fate::Finished, CampaignKind::Contacts,
          QStringLiteral("Última campanha concluída em 04/03/2026 09:03: 3 de 5 enviados"), false},
         {"still sending", Fate::StillRunning, CampaignKind::Contacts, {}, false},
+        {"left running by this program while no tab sends it", Fate::Stranded,
+         CampaignKind::Contacts,
+         QStringLiteral("Campanha interrompida em 04/03/2026 09:03: 2 de 5 enviados"), true},
         {"a group campaign", Fate::Killed, CampaignKind::Groups, {}, false},
     };
     for (const Case& c : cases) {
@@ -129,6 +146,32 @@ TEST_F(JournalOfferTest, RetomarAsksAboutUnconfirmedSendsAndResumes) {
 
     contacts->enviar()->click();
     EXPECT_FALSE(contacts->campaignInput().resume.has_value());
+}
+
+// A worker that could not write its stop (the file was locked) leaves its campaign running
+// for this process. While the tab still sends, it is not touched; once the tab is idle and the
+// file answers, it is stopped on the window's connection and "Retomar" takes it up.
+TEST_F(JournalOfferTest, ACampaignLeftRunningByAFailedWorkerIsResumedWithoutARestart) {
+    campaign(Fate::Killed);
+    contacts->refreshJournalOffer();
+    contacts->retomar()->click();
+    ASSERT_EQ(starter.started, contacts.get());
+    const qint64 stranded = campaign(Fate::Stranded);
+
+    contacts->refreshJournalOffer();
+    EXPECT_FALSE(contacts->journalBanner()->isVisibleTo(contacts.get()));
+    EXPECT_EQ(journal->summary(stranded).state, CampaignState::Running);
+
+    contacts->campaignEnded(CampaignEnd::Aborted);
+    EXPECT_EQ(journal->summary(stranded).state, CampaignState::Stopped);
+    ASSERT_TRUE(contacts->retomar()->isVisibleTo(contacts.get()));
+    starter.calls.clear();
+    platform.dialogs.answerNextConfirm(false);
+    contacts->retomar()->click();
+    EXPECT_EQ(starter.calls, QStringList{QStringLiteral("contatos")});
+    ASSERT_TRUE(contacts->campaignInput().resume.has_value());
+    EXPECT_EQ(contacts->campaignInput().resume->campaign, stranded);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(JournalOfferTest, ExportarWritesTheJournalToAWorkbook) {

@@ -64,21 +64,6 @@ const QString kFinishQuestion =
 // holds each command back for a random moment.
 constexpr int kReplyCapMs = 60000;
 
-QList<sim::SentMessage> sentTo(const QList<sim::SentMessage>& outbox, const Customer& customer) {
-    QList<sim::SentMessage> found;
-    for (const sim::SentMessage& message : outbox)
-        if (message.to == customer.chatId())
-            found << message;
-    return found;
-}
-
-bool received(const sim::SimServer& sim, const Customer& customer, const QString& text) {
-    for (const sim::SentMessage& message : sentTo(sim.outbox(), customer))
-        if (message.text.contains(text))
-            return true;
-    return false;
-}
-
 // The labels of the reply buttons a message carried.
 QStringList buttonLabels(const sim::SentMessage& message) {
     QStringList labels;
@@ -277,12 +262,15 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     // Two customers at the same moment, both within the limit.
     sim.contactWrites(kAna.number, kAna.name, QStringLiteral("Oi"));
     sim.contactWrites(kBruno.number, kBruno.name, QStringLiteral("Boa tarde"));
-    ASSERT_TRUE(
-        waitFor([&] { return received(sim, kAna, kWelcome) && received(sim, kBruno, kWelcome); },
-                kReplyCapMs))
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return received(sim, kAna.chatId(), kWelcome) &&
+                   received(sim, kBruno.chatId(), kWelcome);
+        },
+        kReplyCapMs))
         << describe(sim.outbox());
     for (const Customer& served : {kAna, kBruno}) {
-        const QList<sim::SentMessage> menu = sentTo(sim.outbox(), served);
+        const QList<sim::SentMessage> menu = sentTo(sim.outbox(), served.chatId());
         ASSERT_EQ(menu.size(), 1) << describe(menu);
         EXPECT_EQ(buttonLabels(menu[0]).join(QLatin1Char('/')).toStdString(), "Vendas/Atendente")
             << served.name.toStdString();
@@ -293,15 +281,15 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     ASSERT_TRUE(waitFor([&] { return markedRead(sim, kCarla); }, kReplyCapMs));
     sim.contactPressesButton(kBruno.number, kBruno.name, QStringLiteral("id10"),
                              QStringLiteral("Vendas"));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kBruno, kSalesText); }, kReplyCapMs))
+    ASSERT_TRUE(waitFor([&] { return received(sim, kBruno.chatId(), kSalesText); }, kReplyCapMs))
         << describe(sim.outbox());
-    EXPECT_EQ(sentTo(sim.outbox(), kCarla).size(), 0) << describe(sim.outbox());
+    EXPECT_EQ(sentTo(sim.outbox(), kCarla.chatId()).size(), 0) << describe(sim.outbox());
 
     // Bruno finishes; his place goes to Carla, who gets the menu for the message she sent.
     sim.contactWrites(kBruno.number, kBruno.name, QStringLiteral("finalizar"));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kCarla, kWelcome); }, kReplyCapMs))
+    ASSERT_TRUE(waitFor([&] { return received(sim, kCarla.chatId(), kWelcome); }, kReplyCapMs))
         << describe(sim.outbox());
-    EXPECT_EQ(sentTo(sim.outbox(), kCarla).size(), 1) << describe(sim.outbox());
+    EXPECT_EQ(sentTo(sim.outbox(), kCarla.chatId()).size(), 1) << describe(sim.outbox());
 
     // Ana asks for a person: her reply, the sound and the alert, which opens the list.
     sim.contactPressesButton(kAna.number, kAna.name, QStringLiteral("id20"),
@@ -314,13 +302,14 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
               "Solicitação de atendimento");
     program->grab(QStringLiteral("alert"));
     EXPECT_TRUE(acted(*program, QStringLiteral("click DesktopAlert")));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kAna, kAttendantText); }, kReplyCapMs))
+    ASSERT_TRUE(waitFor([&] { return received(sim, kAna.chatId(), kAttendantText); }, kReplyCapMs))
         << describe(sim.outbox());
 
     finishTheRequest(*program, kAna);
-    ASSERT_TRUE(waitFor([&] { return sentTo(sim.outbox(), kAna).size() >= 4; }, kReplyCapMs))
+    ASSERT_TRUE(
+        waitFor([&] { return sentTo(sim.outbox(), kAna.chatId()).size() >= 4; }, kReplyCapMs))
         << describe(sim.outbox());
-    const QList<sim::SentMessage> closing = sentTo(sim.outbox(), kAna).mid(2);
+    const QList<sim::SentMessage> closing = sentTo(sim.outbox(), kAna.chatId()).mid(2);
     EXPECT_EQ(closing[0].text.toStdString(), kClosingText.toStdString());
     EXPECT_EQ(closing[1].type.toStdString(), "list") << describe(closing);
     EXPECT_EQ(listRows(closing[1]).join(QLatin1Char('/')).toStdString(), "Ótimo/Regular/Ruim");
@@ -328,7 +317,7 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     // Ana grades it from the list; the thank-you follows and the grade is kept.
     sim.contactChoosesListRow(kAna.number, kAna.name, QStringLiteral("idOtimo"),
                               QStringLiteral("Ótimo"));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kAna, kThanksGood); }, kReplyCapMs))
+    ASSERT_TRUE(waitFor([&] { return received(sim, kAna.chatId(), kThanksGood); }, kReplyCapMs))
         << describe(sim.outbox());
 
     visit({QStringLiteral("Relatórios")});
@@ -345,8 +334,8 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     EXPECT_EQ(requests(databaseFile()).join(QLatin1Char('/')).toStdString(),
               "Ana 5511988880001@c.us closed");
     // Bruno finished without a word and Carla was only ever sent the menu.
-    EXPECT_EQ(sentTo(sim.outbox(), kBruno).size(), 2) << describe(sim.outbox());
-    EXPECT_EQ(sentTo(sim.outbox(), kCarla).size(), 1) << describe(sim.outbox());
+    EXPECT_EQ(sentTo(sim.outbox(), kBruno.chatId()).size(), 2) << describe(sim.outbox());
+    EXPECT_EQ(sentTo(sim.outbox(), kCarla.chatId()).size(), 1) << describe(sim.outbox());
 }
 
 // Direct mode (every message matched at once) with menus as numbered text: two customers
@@ -393,31 +382,36 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
     const QString menu = QStringLiteral("Escolha uma opção:\n\n1 - Pedidos\n2 - Atendente");
     sim.contactWrites(kDavi.number, kDavi.name, QStringLiteral("opções"));
     sim.contactWrites(kEva.number, kEva.name, QStringLiteral("Opções"));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kDavi, menu) && received(sim, kEva, menu); },
-                        kReplyCapMs))
+    ASSERT_TRUE(waitFor(
+        [&] { return received(sim, kDavi.chatId(), menu) && received(sim, kEva.chatId(), menu); },
+        kReplyCapMs))
         << describe(sim.outbox());
     sim.contactWrites(kDavi.number, kDavi.name, QStringLiteral("2"));
     sim.contactWrites(kEva.number, kEva.name, QStringLiteral("1"));
     ASSERT_TRUE(waitFor(
-        [&] { return received(sim, kDavi, kAttendantText) && received(sim, kEva, kSalesText); },
+        [&] {
+            return received(sim, kDavi.chatId(), kAttendantText) &&
+                   received(sim, kEva.chatId(), kSalesText);
+        },
         kReplyCapMs))
         << describe(sim.outbox());
-    EXPECT_FALSE(received(sim, kDavi, kSalesText)) << describe(sim.outbox());
-    EXPECT_FALSE(received(sim, kEva, kAttendantText)) << describe(sim.outbox());
+    EXPECT_FALSE(received(sim, kDavi.chatId(), kSalesText)) << describe(sim.outbox());
+    EXPECT_FALSE(received(sim, kEva.chatId(), kAttendantText)) << describe(sim.outbox());
 
     // The attendant opens the list from the side panel this time.
     visit({QStringLiteral("Ver solicitações de atendimento")});
     finishTheRequest(*program, kDavi);
-    ASSERT_TRUE(waitFor([&] { return sentTo(sim.outbox(), kDavi).size() >= 4; }, kReplyCapMs))
+    ASSERT_TRUE(
+        waitFor([&] { return sentTo(sim.outbox(), kDavi.chatId()).size() >= 4; }, kReplyCapMs))
         << describe(sim.outbox());
-    const QList<sim::SentMessage> closing = sentTo(sim.outbox(), kDavi).mid(2);
+    const QList<sim::SentMessage> closing = sentTo(sim.outbox(), kDavi.chatId()).mid(2);
     EXPECT_EQ(closing[0].text.toStdString(),
               kClosingText.toStdString() + "\n\n1 - Novo atendimento");
     EXPECT_TRUE(closing[1].text.endsWith(QStringLiteral("2 - Ótimo\n3 - Regular\n4 - Ruim")))
         << closing[1].text.toStdString();
 
     sim.contactWrites(kDavi.number, kDavi.name, QStringLiteral("4"));
-    ASSERT_TRUE(waitFor([&] { return received(sim, kDavi, kThanksBad); }, kReplyCapMs))
+    ASSERT_TRUE(waitFor([&] { return received(sim, kDavi.chatId(), kThanksBad); }, kReplyCapMs))
         << describe(sim.outbox());
 
     visit({QStringLiteral("Relatórios")});

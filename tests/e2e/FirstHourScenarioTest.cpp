@@ -23,21 +23,6 @@ const QString kSpeed = QStringLiteral("40");
 constexpr int kReplyCapMs = 60000;
 constexpr int kCampaignCapMs = 150000;
 
-QList<sim::SentMessage> sentTo(const QList<sim::SentMessage>& outbox, const QString& chat) {
-    QList<sim::SentMessage> found;
-    for (const sim::SentMessage& message : outbox)
-        if (message.to == chat)
-            found << message;
-    return found;
-}
-
-bool received(const sim::SimServer& sim, const QString& chat, const QString& text) {
-    for (const sim::SentMessage& message : sentTo(sim.outbox(), chat))
-        if (message.text.contains(text))
-            return true;
-    return false;
-}
-
 // The installation's own text for a reserved reply.
 QString reply(const QString& databaseFile, const QString& identificacao) {
     return Database::open(databaseFile)
@@ -148,7 +133,15 @@ protected:
         EXPECT_FALSE(box.contains(QStringLiteral("Nenhuma alteração foi feita")))
             << box.toStdString();
         EXPECT_EQ(QDir{documents()}.entryList({QStringLiteral("*.xlsx")}).size(), 1);
-        ASSERT_TRUE(program->answer(QStringLiteral("OK")));
+        // The box stands over the report's dialog, which stays open.
+        ASSERT_TRUE(acted(*program, QStringLiteral("click OK")));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return program->dialog().startsWith(
+                    QStringLiteral("Relatório de notas de atendimento|"));
+            },
+            30000))
+            << program->dialog().toStdString();
         EXPECT_TRUE(acted(*program, QStringLiteral("click Fechar")));
     }
 

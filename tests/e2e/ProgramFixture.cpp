@@ -21,6 +21,21 @@ std::string describe(const QList<sim::SentMessage>& messages) {
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+QList<sim::SentMessage> sentTo(const QList<sim::SentMessage>& outbox, const QString& chatId) {
+    QList<sim::SentMessage> found;
+    for (const sim::SentMessage& message : outbox)
+        if (message.to == chatId)
+            found << message;
+    return found;
+}
+
+bool received(const sim::SimServer& sim, const QString& chatId, const QString& text) {
+    for (const sim::SentMessage& message : sentTo(sim.outbox(), chatId))
+        if (message.text.contains(text))
+            return true;
+    return false;
+}
+
 void ProgramEndToEnd::SetUp() {
     ASSERT_TRUE(home.isValid());
     ASSERT_TRUE(ProgramDriver::install(home.path()));

@@ -17,6 +17,10 @@ namespace tulipax::e2e {
 
 // What the phone's side was sent, one message a line, for a failure message.
 std::string describe(const QList<sim::SentMessage>& messages);
+// The messages of the outbox sent to one chat, in order.
+QList<sim::SentMessage> sentTo(const QList<sim::SentMessage>& outbox, const QString& chatId);
+// Whether the chat was sent a message whose text holds `text`.
+bool received(const sim::SimServer& sim, const QString& chatId, const QString& text);
 
 // A fresh data root with the installation step run, the in-process simulator listening and
 // a driver for the real program pointed at it. Each scenario of the suite builds on it.

@@ -1,6 +1,8 @@
 #include "platform/ProcessSafety.h"
 #include "platform/SingleInstance.h"
 
+#include "support/PrivateRuntimeDir.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -40,18 +42,9 @@ QFileDevice::Permissions modeOf(const QString& path) {
     return QFileInfo{path}.permissions() & QFileDevice::Permissions{0x7077};
 }
 
-class ProcessSafetyTest : public ::testing::Test {
+class ProcessSafetyTest : public testing::PrivateRuntimeDir {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(runtime.isValid());
-        saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved); }
-
-    QTemporaryDir runtime;
     QTemporaryDir work;
-    QByteArray saved;
 };
 
 // A second start learns it is one with no application object yet, so before the browser

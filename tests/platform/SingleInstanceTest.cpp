@@ -1,6 +1,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/BeforeExit.h"
 
+#include "support/PrivateRuntimeDir.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,20 +23,11 @@
 namespace tulipax {
 namespace {
 
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public testing::PrivateRuntimeDir {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(runtime.isValid());
-        saved = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved); }
-
     QString root(const char* name) const { return dataRoots.filePath(QLatin1String(name)); }
 
-    QTemporaryDir runtime;
     QTemporaryDir dataRoots;
-    QByteArray saved;
 };
 
 bool answers(const QString& socketFile) {

@@ -1,6 +1,5 @@
 #include "app/FrameSMS.h"
 
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "app/SpreadsheetTableWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
@@ -10,6 +9,7 @@
 #include "spreadsheet/SpreadsheetError.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "spreadsheet/SpreadsheetImporter.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "app/FrameSMS.h"
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "app/UserActionGuard.h"
 #include "sms/SmsSender.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/WorkbookCells.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include "platform/testing/TestPlatform.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Dialogs.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "spreadsheet/SpreadsheetImporter.h"
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -13,10 +13,10 @@
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
 #include "support/InstalledDatabase.h"
 #include "support/RecordingActionRunner.h"
 #include "support/WorkbookCells.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "ComposerFixture.h"
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "spreadsheet/widgets/SpreadsheetImportProgress.h"
+#include "widgets/SpreadsheetImportProgress.h"
 
 #include "spreadsheet/SpreadsheetImportTask.h"
 

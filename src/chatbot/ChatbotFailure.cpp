@@ -18,6 +18,14 @@ QString describe(const std::exception& error) {
 
 } // namespace
 
+void answerConversation(const QString& chatId, const std::function<void()>& turn) {
+    try {
+        turn();
+    } catch (const std::exception& error) {
+        logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(chatId), error);
+    }
+}
+
 void logChatbotFailure(const QString& action, const std::exception& error) {
     qWarning("%s",
              qUtf8Printable(

@@ -27,12 +27,7 @@ ConversationFlow::ConversationFlow(ChatbotEngine& engine, ChatbotStore& store,
     , m_clock{clock} {}
 
 void ConversationFlow::GestorInteracao(TBotConversa& Conversa) {
-    const QString id = Conversa.ID();
-    try {
-        answerTurn(Conversa);
-    } catch (const std::exception& error) {
-        logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(id), error);
-    }
+    answerConversation(Conversa.ID(), [&] { answerTurn(Conversa); });
 }
 
 void ConversationFlow::answerTurn(TBotConversa& Conversa) {

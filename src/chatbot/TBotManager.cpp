@@ -160,12 +160,7 @@ void TBotManager::ConversaSituacaoAlterada(TBotConversa& Conversa) {
 // The turns no received message waits for (an end, a waiting contact served): a failure is
 // logged there, and the ending or serving goes on.
 void TBotManager::raiseTurn(TBotConversa& Conversa) {
-    const QString id = Conversa.ID();
-    try {
-        ProcessarInteracao(Conversa);
-    } catch (const std::exception& error) {
-        logChatbotFailure(QStringLiteral("responder a conversa de %1").arg(id), error);
-    }
+    answerConversation(Conversa.ID(), [&] { ProcessarInteracao(Conversa); });
 }
 
 void TBotManager::remove(TBotConversa& Conversa) {

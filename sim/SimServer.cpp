@@ -169,6 +169,14 @@ void SimServer::resumePage() {
     pushEvent({{"kind", "resume"}});
 }
 
+void SimServer::holdSendsAfter(int count) {
+    pushEvent({{"kind", "hold-sends"}, {"after", count}});
+}
+
+void SimServer::releaseSends() {
+    pushEvent({{"kind", "release-sends"}});
+}
+
 void SimServer::reset() {
     m_loggedIn = false;
     m_sessionToken.clear();
@@ -309,6 +317,10 @@ HttpResponse SimServer::routeControl(const HttpRequest& request, const QJsonObje
         freezePage();
     else if (name == "resume")
         resumePage();
+    else if (name == "hold-sends")
+        holdSendsAfter(body.value("after").toInt());
+    else if (name == "release-sends")
+        releaseSends();
     else if (name == "reset")
         reset();
     else if (name == "clear-outbox")

@@ -57,6 +57,10 @@ public:
     // Page health: a frozen page keeps its session but its framework stops answering.
     void freezePage();
     void resumePage();
+    // The page completes `count` more sends and then holds every later one unanswered (the
+    // rest of the page keeps answering) until releaseSends().
+    void holdSendsAfter(int count);
+    void releaseSends();
     // Forgets the session, the outbox and the actions; the page reloads to the login code.
     void reset();
 

@@ -28,6 +28,8 @@
   const model = {
     phase: 'loading',
     frozen: false,
+    // Sends the page still completes before it holds every later one; -1: no limit.
+    sendsLeft: -1,
     me: null,
     contacts: new Map(),
     chats: new Map(),
@@ -94,6 +96,8 @@
     call: (e) => ring(e.call),
     freeze: () => setFrozen(true),
     resume: () => setFrozen(false),
+    'hold-sends': (e) => { model.sendsLeft = e.after; },
+    'release-sends': () => releaseSends(),
     reset: () => { localStorage.removeItem(TOKEN_KEY); location.reload(); },
   };
 
@@ -409,8 +413,24 @@
     if (!model.chats.has(chatId) && !createChat) throw new Error('conversa inexistente: ' + chatId);
   }
 
+  // A held send stays unanswered, the way a message stuck on the phone's clock icon does,
+  // while the rest of the page goes on answering.
+  const heldSends = [];
+
+  async function sendAllowed() {
+    if (model.sendsLeft === 0) await new Promise((resolve) => heldSends.push(resolve));
+    else if (model.sendsLeft > 0) model.sendsLeft -= 1;
+  }
+
+  function releaseSends() {
+    model.sendsLeft = -1;
+    heldSends.splice(0).forEach((resolve) => resolve());
+  }
+
   // draft: { type, body, caption, filename, mimetype, isPtt, data, options, createChat }
   async function send(chatId, draft) {
+    await answering();
+    await sendAllowed();
     await answering();
     checkCanSend(chatId, draft.createChat !== false);
     sendCounter += 1;

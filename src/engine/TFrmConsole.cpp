@@ -404,6 +404,8 @@ TChatList* TFrmConsole::chatList() const {
 
 void TFrmConsole::StartQrCode(TFormQrCodeType type, bool viewForm) {
     m_formType = type;
+    if (pageLoggedIn())
+        return;
     if (type == TFormQrCodeType::Ft_Http) {
         m_qrForm->hide();
         notify(TTypeHeader::Th_ConnectingFt_HTTP);
@@ -413,11 +415,19 @@ void TFrmConsole::StartQrCode(TFormQrCodeType type, bool viewForm) {
         return;
     }
     wait(30);
+    if (pageLoggedIn())
+        return;
     if (type == TFormQrCodeType::Ft_None && !m_owner.hasQrCodeHandler())
         throw EngineException{engineText(EngineText::QrHandlerMissing)};
     notify(TTypeHeader::Th_ConnectingFt_Desktop);
     if (!m_qrForm->isVisible())
         m_qrForm->ShowForm(type);
+}
+
+// A stored session can be in before the code is asked for: there is no code to show then,
+// and reporting one would take the connected state back.
+bool TFrmConsole::pageLoggedIn() const {
+    return m_paginaId >= kLoggedInFrom;
 }
 
 void TFrmConsole::StopQrCode(TFormQrCodeType type) {

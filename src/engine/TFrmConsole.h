@@ -138,6 +138,7 @@ private:
     void reportBrowserGone();
     void applyLayout(bool loggedIn);
     void captureQrCode();
+    bool pageLoggedIn() const;
     void runCloseDown();
     void release();
     void wait(int msec);

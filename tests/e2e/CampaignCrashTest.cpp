@@ -22,9 +22,8 @@ constexpr int kRecipients = 30;
 constexpr int kServedBeforeKill = 8;
 const QString kTag = QStringLiteral("[cliente]");
 const QString kMessage = QStringLiteral("Oi [cliente], o seu cupom de 10% vale até sexta.");
-// The pause before the opt-out notice and the engine's own pause before each command keep
-// every row unconfirmed for a moment, from its first message until both have left: the
-// moment the program is killed in.
+// Every row is unconfirmed from its first message until its opt-out notice has left too: the
+// phone holds the notice of the row after the served ones, and the program is killed then.
 const QString kOptOut = QStringLiteral("Responda SAIR para não receber mais mensagens.");
 
 QString chatOf(int row) {
@@ -61,13 +60,15 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
     program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), kSpeed);
     start();
     logIn();
+    // Two messages a served row, then the next row's first message.
+    sim.holdSendsAfter(2 * kServedBeforeKill + 1);
     ASSERT_TRUE(openComposer(*program));
     ASSERT_TRUE(importWorkbook(*program, workbook));
     ASSERT_TRUE(writeMessage(*program, kMessage));
     ASSERT_TRUE(createTag(*program, kTag));
     ASSERT_TRUE(clickSend(*program));
-    ASSERT_TRUE(waitFor([&] { return deliveriesOf(sim.outbox()).size() >= kServedBeforeKill; },
-                        kCampaignCapMs))
+    ASSERT_TRUE(
+        waitFor([&] { return sim.outbox().size() == 2 * kServedBeforeKill + 1; }, kCampaignCapMs))
         << describe(sim.outbox());
 
     // Killed while a row is between its two messages: nobody knows whether it went out.

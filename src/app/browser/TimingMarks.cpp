@@ -1,5 +1,7 @@
 #include "app/browser/TimingMarks.h"
 
+#include "platform/ProcessInfo.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -10,11 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <unistd.h>
 
 namespace tulipax {
 namespace {
@@ -44,29 +41,6 @@ double epochMsecs() {
     return duration<double, std::milli>(system_clock::now().time_since_epoch()).count();
 }
 
-double bootMsecs() {
-    timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-// The kernel's start time of this process (clock ticks since boot, field 22 of its stat
-// line), as a wall-clock time. The command name may hold blanks, so fields count from ')'.
-double processStartEpochMsecs() {
-    std::ifstream stat{"/proc/self/stat"};
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields{line.substr(line.rfind(')') + 2)};
-    std::string field;
-    for (int index = 3; index < 22; ++index)
-        fields >> field;
-    unsigned long long ticks{};
-    fields >> ticks;
-    const double startBootMsecs =
-        static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return epochMsecs() - (bootMsecs() - startBootMsecs);
-}
-
 } // namespace
 
 std::unique_ptr<TimingMarks> TimingMarks::fromEnvironment(const QUrl& watchedAddress) {
@@ -79,7 +53,7 @@ std::unique_ptr<TimingMarks> TimingMarks::fromEnvironment(const QUrl& watchedAdd
 TimingMarks::TimingMarks(const QString& fileName, const QUrl& watchedAddress)
     : m_file{fileName}
     , m_address{watchedAddress}
-    , m_processStartEpochMsecs{processStartEpochMsecs()}
+    , m_processStartEpochMsecs{ProcessInfo::currentStartEpochMsecs()}
     , m_probeTimer{new QTimer{this}} {
     if (!m_file.open(QIODevice::Append | QIODevice::Text))
         std::fprintf(stderr, "Tulipax: marcas de tempo não gravadas em %s: %s\n",

@@ -4,6 +4,7 @@
 #include "engine/runtime/TranslatorInject.h"
 #include "platform/AppEndpoints.h"
 #include "platform/Clock.h"
+#include "platform/ProcessInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,8 +50,8 @@ bool samePath(const QString& a, const QString& b) {
 QString executablePath() {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationFilePath();
-    // Before the application object exists Qt cannot tell; the kernel can.
-    return QFileInfo{QStringLiteral("/proc/self/exe")}.symLinkTarget();
+    // Before the application object exists Qt cannot tell; the system can.
+    return ProcessInfo::executablePath();
 }
 
 // Stamps carry a two-digit year; it is taken within 50 years of now, as regional date

@@ -5,7 +5,6 @@
 #include "ProgramFixture.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,25 +17,23 @@ namespace {
 class FramedDisplay final {
 public:
     FramedDisplay(int width, int height) {
-        for (int number = 90; number < 140 && m_name.isEmpty(); ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            m_server.start(QStringLiteral("Xvfb"),
-                           {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(width).arg(height),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (waitFor(
-                    [&] {
-                        return QFileInfo::exists(socket) ||
-                               m_server.state() == QProcess::NotRunning;
-                    },
-                    20000) &&
-                m_server.state() == QProcess::Running)
-                m_name = QStringLiteral(":%1").arg(number);
-        }
-        if (m_name.isEmpty())
+        // The server picks a free display itself and writes its number once it accepts
+        // clients, so no other display on the machine is ever taken for ours.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(width).arg(height),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        waitFor(
+            [&] {
+                number += m_server.readAllStandardOutput();
+                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+            },
+            20000);
+        if (!number.contains('\n') || m_server.state() != QProcess::Running)
             return;
+        m_name = QStringLiteral(":%1").arg(QString::fromLatin1(number.trimmed()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_name);
         m_manager.setProcessEnvironment(environment);
@@ -55,6 +52,12 @@ public:
     // Empty when no server could be started.
     QString name() const { return m_name; }
     bool managed() const { return m_managed; }
+    // What the window manager said, for a failure's message.
+    std::string managerOutput() {
+        return QString::fromLocal8Bit(m_manager.readAllStandardError() +
+                                      m_manager.readAllStandardOutput())
+            .toStdString();
+    }
 
 private:
     // A running window manager names its check window on the root window.
@@ -100,7 +103,9 @@ TEST_F(ProgramEndToEnd, TheFramedWindowFitsSmallScreens) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(width).arg(height).toStdString());
         FramedDisplay display{width, height};
         ASSERT_FALSE(display.name().isEmpty()) << "no X server could be started";
-        ASSERT_TRUE(display.managed()) << "the window manager did not come up";
+        ASSERT_TRUE(display.managed())
+            << "the window manager did not come up on " << display.name().toStdString() << ": "
+            << display.managerOutput();
         program = makeDriver();
         program->setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         program->setEnvironment(QStringLiteral("DISPLAY"), display.name());

@@ -136,7 +136,10 @@ QString serverOpenFailure(const QString& server, const QString& engineText) {
         return engineText.contains(QLatin1String(phrase), Qt::CaseInsensitive);
     };
     QString why;
-    if (says("password") || says("senha"))
+    if (says("pg_hba"))
+        why = QStringLiteral("as regras de acesso do servidor não admitem este computador ou "
+                             "este usuário (pg_hba.conf).");
+    else if (says("password") || says("senha"))
         why = QStringLiteral("o servidor recusou a senha do usuário. Confira o arquivo de "
                              "senhas do PostgreSQL (~/.pgpass ou PGPASSFILE).");
     else if (says("SSL") || says("TLS"))

@@ -512,6 +512,9 @@ TEST(DatabaseMessages, ServerFailuresSayWhatHappened) {
         {"FATAL:  database \"loja\" does not exist", "não existe no servidor"},
         {"FATAL:  role \"ana\" does not exist", "usuário não existe"},
         {"server does not support SSL, but SSL was required", "TLS"},
+        {"FATAL:  no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database "
+         "\"loja\", SSL off",
+         "regras de acesso"},
         {"could not connect to server: Connection refused", "não responde"},
     };
     for (const auto& c : refusals) {

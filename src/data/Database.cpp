@@ -4,6 +4,8 @@
 #include "data/JetDate.h"
 #include "data/JetDialect.h"
 #include "data/JetFunctions.h"
+#include "data/JetLexer.h"
+#include "data/TableCatalogue.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -110,6 +112,49 @@ QVariant shownServerValue(const QVariant& raw) {
     if (!raw.isNull() && raw.typeId() == QMetaType::QDate)
         return QDateTime(raw.toDate().startOfDay());
     return raw;
+}
+
+void addSpellings(QHash<QString, QString>& spellings, const QString& name) {
+    if (!name.isEmpty() && !spellings.contains(name.toLower()))
+        spellings.insert(name.toLower(), name);
+}
+
+// The columns of the program's tables as their definitions spell them.
+const QHash<QString, QString>& catalogueSpellings() {
+    static const QHash<QString, QString> spellings = [] {
+        QHash<QString, QString> names;
+        QList<TableDefinition> tables = TableCatalogue::installedTables();
+        tables << TableCatalogue::configsGeral() << TableCatalogue::habilitasaida()
+               << TableCatalogue::habilitarecursos() << TableCatalogue::envioestavel()
+               << TableCatalogue::modelomsgs() << TableCatalogue::avaliacaoChatbot();
+        for (const TableDefinition& table : tables) {
+            for (const QString& line : table.lines) {
+                const QString trimmed = line.trimmed();
+                if (trimmed.startsWith(QLatin1Char('[')))
+                    addSpellings(names, trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1));
+            }
+        }
+        return names;
+    }();
+    return spellings;
+}
+
+// The server folds names to lower case; rows name their fields as the statement (an alias, a
+// column it names) or the table's definition spells them, as they do on the local file.
+QStringList fieldsAsWritten(const QSqlRecord& record, const QString& jetSql) {
+    QHash<QString, QString> spellings;
+    for (const JetToken& t : lexJet(jetSql)) {
+        if (t.kind == JetToken::Kind::Word)
+            addSpellings(spellings, t.text);
+        else if (t.kind == JetToken::Kind::Bracketed && t.text.endsWith(QLatin1Char(']')))
+            addSpellings(spellings, t.text.mid(1, t.text.size() - 2));
+    }
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString folded = record.fieldName(i);
+        fields << spellings.value(folded, catalogueSpellings().value(folded, folded));
+    }
+    return fields;
 }
 
 bool isSchemaChange(const QString& sql) {
@@ -353,8 +398,9 @@ ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
     QStringList fields;
     const QSqlRecord record = query.record();
     sqlite3_stmt* stmt = d->server ? nullptr : statementHandle(query);
+    const QStringList serverFields = d->server ? fieldsAsWritten(record, jetSql) : QStringList();
     for (int i = 0; i < record.count(); ++i) {
-        fields.append(record.fieldName(i));
+        fields.append(d->server ? serverFields.at(i) : record.fieldName(i));
         kinds.append(stmt ? kindOfDeclaredType(sqlite3_column_decltype(stmt, i))
                           : ColumnKind::Plain);
     }

@@ -123,10 +123,13 @@ TEST_P(Statements, AttendanceReportCutsTheChatIdAtItsMark) {
             ":sDtFim"),
         {{"SDtInicio", "03/04/2024"}, {"sDtFim", "04/04/2024"}});
     ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.fieldNames(), (QStringList{"TelAbr", "Nome", "Data"})); // exported headers
     EXPECT_EQ(rows.text(0, "TelAbr"), QStringLiteral("5511988887777"));
     EXPECT_EQ(rows.text(1, "TelAbr"), QString()); // no "@": empty, not a failed report
     const ResultSet open = db->select(QStringLiteral(
         "Select * from tab_solicitacaoAtendimentoChat where\nStatusAtendimento = False"));
+    EXPECT_EQ(open.fieldNames(),
+              (QStringList{"Codigo", "Nome", "Data", "NumeroTelefone", "StatusAtendimento"}));
     EXPECT_EQ(open.count(), 2);
     EXPECT_FALSE(open.flag(0, "StatusAtendimento"));
 }

@@ -200,6 +200,47 @@ TEST_P(Statements, LikeAndLiteralsKeepTheirMeaning) {
     EXPECT_EQ(natal.text(0, "DataMsgSalva"), QStringLiteral("03/04/2024"));
 }
 
+// The Jet functions the dialect translates to answer alike on both: the local file's own
+// and the ones the installation step creates on the server.
+TEST_P(Statements, JetFunctionsGiveTheSameAnswers) {
+    db->execute(QStringLiteral("insert into tab_modelomsgs (NomeMsg, Mensagem, DataMsgSalva) "
+                               "values ('abcabc', 'x', '31/12/2024 13:45:30')"));
+    const struct {
+        const char* expression;
+        const char* answer;
+    } cases[] = {
+        {"Left(NomeMsg, 2)", "ab"},
+        {"Left(NomeMsg, -1)", ""},
+        {"Right(NomeMsg, 2)", "bc"},
+        {"Mid(NomeMsg, 2, 3)", "bca"},
+        {"Mid(NomeMsg, 5)", "bc"},
+        {"Len(NomeMsg)", "6"},
+        {"InStr(NomeMsg, 'C')", "3"},
+        {"InStr(4, NomeMsg, 'B')", "5"},
+        {"InStr(1, NomeMsg, 'z')", "0"},
+        {"UCase(NomeMsg) & LCase('X')", "ABCABCx"},
+        {"DatePart('yyyy', DataMsgSalva)", "2024"},
+        {"DatePart('q', DataMsgSalva)", "4"},
+        {"DatePart('m', DataMsgSalva)", "12"},
+        {"DatePart('y', DataMsgSalva)", "366"},
+        {"DatePart('d', DataMsgSalva)", "31"},
+        {"DatePart('w', DataMsgSalva)", "3"}, // a Tuesday
+        {"DatePart('ww', DataMsgSalva)", "53"},
+        {"DatePart('h', DataMsgSalva)", "13"},
+        {"DatePart('n', DataMsgSalva)", "45"},
+        {"DatePart('s', DataMsgSalva)", "30"},
+        {"DatePart('d', '03/04/2024')", "3"},
+        {"IIF(Len(NomeMsg) > 3, 'longo', 'curto')", "longo"},
+    };
+    for (const auto& c : cases) {
+        const ResultSet row =
+            db->select(QStringLiteral("select ") + QString::fromUtf8(c.expression) +
+                       QStringLiteral(" AS R from tab_modelomsgs"));
+        ASSERT_EQ(row.count(), 1) << c.expression;
+        EXPECT_EQ(row.text(0, "R"), QString::fromUtf8(c.answer)) << c.expression;
+    }
+}
+
 TEST_F(DatabaseTest, TrailingBlanksDoNotHideASetting) {
     db->execute(QStringLiteral("insert into tab_configsGeral  (TipoConfig, Config) values "
                                "(:STipoConfig, :SChatbot)"),

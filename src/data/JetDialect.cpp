@@ -41,7 +41,7 @@ bool afterDot(const Tokens& tokens, qsizetype i) {
 }
 
 // Jet functions that SQLite lacks or defines differently, and the connection's own
-// implementations of them (JetFunctions).
+// implementations of them (JetFunctions on the local file, ServerSchema on the server).
 const QHash<QString, QString>& functionNames() {
     static const QHash<QString, QString> names{
         {QStringLiteral("LEFT"), QStringLiteral("jet_left")},

@@ -14,8 +14,8 @@ struct ServerAddress {
     int port{5432};
     QString database;
     QString user; // empty: the system user's name
-    QString tlsMode{
-        QStringLiteral("prefer")}; // disable, allow, prefer, require, verify-ca, verify-full
+    // disable, allow, prefer, require, verify-ca or verify-full, as the client library reads it.
+    QString tlsMode{QStringLiteral("prefer")};
 
     // "host=… port=… dbname=… user=… sslmode=…", one pair an item; null with `error` set when
     // an item is unknown or malformed, the port is not a number, or host or dbname is missing.

@@ -4,6 +4,8 @@
 #include "data/JetDate.h"
 #include "data/JetDialect.h"
 #include "data/JetFunctions.h"
+#include "data/JetLexer.h"
+#include "data/TableCatalogue.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QSqlResult>
 #include <QUrl>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace tulipax {
@@ -95,6 +98,65 @@ QVariant boundValue(const QVariant& value) {
     return value;
 }
 
+PGconn* serverHandle(const QSqlDatabase& db) {
+    const QVariant h = db.driver()->handle();
+    // The driver registers the handle under the library's own struct name.
+    if (!h.isValid() ||
+        (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+// The server hands dates back as QDate or QDateTime; rows show both as moments.
+QVariant shownServerValue(const QVariant& raw) {
+    if (!raw.isNull() && raw.typeId() == QMetaType::QDate)
+        return QDateTime(raw.toDate().startOfDay());
+    return raw;
+}
+
+void addSpellings(QHash<QString, QString>& spellings, const QString& name) {
+    if (!name.isEmpty() && !spellings.contains(name.toLower()))
+        spellings.insert(name.toLower(), name);
+}
+
+// The columns of the program's tables as their definitions spell them.
+const QHash<QString, QString>& catalogueSpellings() {
+    static const QHash<QString, QString> spellings = [] {
+        QHash<QString, QString> names;
+        QList<TableDefinition> tables = TableCatalogue::installedTables();
+        tables << TableCatalogue::configsGeral() << TableCatalogue::habilitasaida()
+               << TableCatalogue::habilitarecursos() << TableCatalogue::envioestavel()
+               << TableCatalogue::modelomsgs() << TableCatalogue::avaliacaoChatbot();
+        for (const TableDefinition& table : tables) {
+            for (const QString& line : table.lines) {
+                const QString trimmed = line.trimmed();
+                if (trimmed.startsWith(QLatin1Char('[')))
+                    addSpellings(names, trimmed.mid(1, trimmed.indexOf(QLatin1Char(']')) - 1));
+            }
+        }
+        return names;
+    }();
+    return spellings;
+}
+
+// The server folds names to lower case; rows name their fields as the statement (an alias, a
+// column it names) or the table's definition spells them, as they do on the local file.
+QStringList fieldsAsWritten(const QSqlRecord& record, const QString& jetSql) {
+    QHash<QString, QString> spellings;
+    for (const JetToken& t : lexJet(jetSql)) {
+        if (t.kind == JetToken::Kind::Word)
+            addSpellings(spellings, t.text);
+        else if (t.kind == JetToken::Kind::Bracketed && t.text.endsWith(QLatin1Char(']')))
+            addSpellings(spellings, t.text.mid(1, t.text.size() - 2));
+    }
+    QStringList fields;
+    for (int i = 0; i < record.count(); ++i) {
+        const QString folded = record.fieldName(i);
+        fields << spellings.value(folded, catalogueSpellings().value(folded, folded));
+    }
+    return fields;
+}
+
 bool isSchemaChange(const QString& sql) {
     const QString head = sql.trimmed().left(12).toUpper();
     return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"));
@@ -119,6 +181,7 @@ struct Database::Private {
     QString file;
     QString name;
     QSqlDatabase db;
+    std::optional<ServerAddress> server;
 
     ~Private() {
         close();
@@ -129,8 +192,53 @@ struct Database::Private {
     void close() {
         if (!db.isOpen())
             return;
-        checkpoint();
+        if (!server)
+            checkpoint();
         db.close();
+    }
+
+    JetDialect::Target target() const {
+        return server ? JetDialect::Target::Server : JetDialect::Target::LocalFile;
+    }
+
+    // Dates in statements and values are read day-first, as the local file reads them.
+    void startServerSession() const {
+        QSqlQuery query(db);
+        for (const char* setting :
+             {"SET DateStyle = 'ISO, DMY'", "SET client_min_messages = warning"}) {
+            if (!query.exec(QString::fromLatin1(setting)))
+                throw serverError(query.lastError());
+        }
+    }
+
+    // Every error the server sends has a SQLSTATE; one without it comes from the client
+    // library, which has lost the connection. Classes 08 and 57P say the same from the server.
+    DatabaseError serverError(const QSqlError& error) const {
+        const QString state = error.nativeErrorCode();
+        const PGconn* conn = serverHandle(db);
+        if (!conn || PQstatus(conn) == CONNECTION_BAD || state.isEmpty() ||
+            state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+            return DatabaseError(DatabaseMessages::serverLost(file, error.databaseText()));
+        return DatabaseError(DatabaseMessages::serverStatementFailure(state, error.databaseText()),
+                             DatabaseMessages::serverFaultOf(state));
+    }
+
+    // The server prepares only statements with values; the others (a CREATE, a BEGIN) run as
+    // written.
+    void runOnServer(QSqlQuery& query, const QString& sql, const QString& jetSql,
+                     const SqlParams& params) const {
+        const QStringList names = JetDialect::parameterNames(jetSql);
+        if (names.isEmpty()) {
+            if (!query.exec(sql))
+                throw serverError(query.lastError());
+            return;
+        }
+        if (!query.prepare(sql))
+            throw serverError(query.lastError());
+        for (const QString& name : names)
+            query.bindValue(QLatin1Char(':') + name, boundValue(parameter(params, name)));
+        if (!query.exec())
+            throw serverError(query.lastError());
     }
 
     // TRUNCATE also empties the log file, so nothing is left beside the database file. A
@@ -160,6 +268,8 @@ struct Database::Private {
     void run(QSqlQuery& query, const QString& sql, const QString& jetSql,
              const SqlParams& params) const {
         checkOpen();
+        if (server)
+            return runOnServer(query, sql, jetSql, params);
         if (!query.prepare(sql))
             throw statementError(query.lastError());
         for (const QString& name : JetDialect::parameterNames(jetSql))
@@ -259,16 +369,38 @@ std::unique_ptr<Database> Database::open(const QString& file) {
     return std::unique_ptr<Database>(new Database(std::move(p)));
 }
 
+std::unique_ptr<Database> Database::open(const ServerAddress& server) {
+    auto p = std::make_unique<Private>();
+    p->server = server;
+    p->file = server.describe();
+    p->name = newConnectionName();
+    p->db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), p->name);
+    if (!p->db.isValid())
+        throw DatabaseError(DatabaseMessages::serverDriverMissing());
+    p->db.setHostName(server.host);
+    p->db.setPort(server.port);
+    p->db.setDatabaseName(server.database);
+    p->db.setUserName(server.user);
+    p->db.setConnectOptions(QStringLiteral("sslmode=%1;connect_timeout=10;application_name=tulipax")
+                                .arg(server.tlsMode));
+    if (!p->db.open())
+        throw DatabaseError(
+            DatabaseMessages::serverOpenFailure(p->file, p->db.lastError().databaseText()));
+    p->startServerSession();
+    return std::unique_ptr<Database>(new Database(std::move(p)));
+}
+
 ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
     QSqlQuery query(d->db);
     query.setForwardOnly(true);
-    d->run(query, translate(jetSql), jetSql, params);
+    d->run(query, toNative(jetSql), jetSql, params);
     QVector<ColumnKind> kinds;
     QStringList fields;
     const QSqlRecord record = query.record();
-    sqlite3_stmt* stmt = statementHandle(query);
+    sqlite3_stmt* stmt = d->server ? nullptr : statementHandle(query);
+    const QStringList serverFields = d->server ? fieldsAsWritten(record, jetSql) : QStringList();
     for (int i = 0; i < record.count(); ++i) {
-        fields.append(record.fieldName(i));
+        fields.append(d->server ? serverFields.at(i) : record.fieldName(i));
         kinds.append(stmt ? kindOfDeclaredType(sqlite3_column_decltype(stmt, i))
                           : ColumnKind::Plain);
     }
@@ -277,20 +409,27 @@ ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
         QVariantList row;
         row.reserve(fields.size());
         for (int i = 0; i < fields.size(); ++i)
-            row.append(shownValue(query.value(i), kinds[i]));
+            row.append(d->server ? shownServerValue(query.value(i))
+                                 : shownValue(query.value(i), kinds[i]));
         rows.append(row);
     }
     if (query.lastError().isValid())
-        throw statementError(query.lastError());
+        throw d->server ? d->serverError(query.lastError()) : statementError(query.lastError());
     return ResultSet(fields, rows);
 }
 
 void Database::execute(const QString& jetSql, const SqlParams& params) {
     QSqlQuery query(d->db);
-    const QString sql = translate(jetSql);
+    const QString sql = toNative(jetSql);
     d->run(query, sql, jetSql, params);
-    if (isSchemaChange(sql))
+    if (!d->server && isSchemaChange(sql))
         d->ensureDateTriggers();
+}
+
+qint64 Database::lastInsertId() {
+    const ResultSet id = select(d->server ? QStringLiteral("select lastval() AS Id")
+                                          : QStringLiteral("select last_insert_rowid() AS Id"));
+    return id.integer(0, QStringLiteral("Id"));
 }
 
 void Database::close() {
@@ -302,7 +441,7 @@ bool Database::isOpen() const {
 }
 
 std::unique_ptr<Database> Database::openForCurrentThread() const {
-    return open(d->file);
+    return d->server ? open(*d->server) : open(d->file);
 }
 
 QString Database::fileName() const {
@@ -311,6 +450,10 @@ QString Database::fileName() const {
 
 QSqlDatabase Database::connection() const {
     return d->db;
+}
+
+QString Database::toNative(const QString& jetSql) const {
+    return JetDialect::translate(jetSql, d->target());
 }
 
 QString Database::translate(const QString& jetSql) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ServerAddress.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -60,7 +62,8 @@ private:
     QVector<QVariantList> m_rows;
 };
 
-// One connection to the local database file, usable only from the thread that opened it.
+// One connection to the local database file or to a database on a PostgreSQL server, usable
+// only from the thread that opened it. Callers write the Jet dialect either way.
 class Database final {
 public:
     // Opens an existing file; throws DatabaseError naming the path and how to create it
@@ -68,6 +71,9 @@ public:
     // a clear message when it is unreadable, locked, read-only or not a database. Never
     // creates the file.
     static std::unique_ptr<Database> open(const QString& file);
+    // Connects to a database the installation step has prepared (ServerSchema); throws
+    // DatabaseError saying in Portuguese why the server refused (DatabaseMessages).
+    static std::unique_ptr<Database> open(const ServerAddress& server);
     ~Database();
 
     Database(const Database&) = delete;
@@ -75,6 +81,8 @@ public:
 
     ResultSet select(const QString& jetSql, const SqlParams& params = {});
     void execute(const QString& jetSql, const SqlParams& params = {});
+    // The counter value the last insert of this connection gave its row.
+    qint64 lastInsertId();
 
     // Moves every change from the write-ahead log into the file and closes the connection,
     // so that the file alone holds all the data: a user who backs up or copies BD.mdb gets
@@ -82,13 +90,16 @@ public:
     void close();
     bool isOpen() const;
 
-    // Another connection to the same file, for the calling (worker) thread only.
+    // Another connection to the same file or server, for the calling (worker) thread only.
     std::unique_ptr<Database> openForCurrentThread() const;
 
+    // The file, or the server's database as ServerAddress::describe() names it.
     QString fileName() const;
-    // For grid models; give them translate()d SQL.
+    // For grid models; give them toNative() SQL.
     QSqlDatabase connection() const;
     // Jet dialect to the SQL this connection runs.
+    QString toNative(const QString& jetSql) const;
+    // Jet dialect to the SQL the local file runs.
     static QString translate(const QString& jetSql);
 
 private:

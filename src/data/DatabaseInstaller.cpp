@@ -152,17 +152,21 @@ bool DatabaseInstaller::makeFolders() {
 
 void DatabaseInstaller::createTables(const QString& file) {
     const auto db = Database::open(file);
-    for (const TableDefinition& table : TableCatalogue::installedTables())
-        db->execute(table.createStatement());
-    TableCreation(*db, m_settings.defaultNoticeNumber).all();
-    db->execute(QStringLiteral("insert into tab_chatbotAtivo (Ligado) values (false)"));
-    db->execute(QStringLiteral("insert into tab_botoesAtivo (Ligado) values (false)"));
-    for (const char* word : startWords) {
-        db->execute(QStringLiteral("insert into tab_chatbotmsg (MsgsInicio) values (:SMsg)"),
-                    {{QStringLiteral("SMsg"), QString::fromUtf8(word)}});
-    }
-    seedReplies(*db);
+    fill(*db);
     db->close();
+}
+
+void DatabaseInstaller::fill(Database& db) {
+    for (const TableDefinition& table : TableCatalogue::installedTables())
+        db.execute(table.createStatement());
+    TableCreation(db, m_settings.defaultNoticeNumber).all();
+    db.execute(QStringLiteral("insert into tab_chatbotAtivo (Ligado) values (false)"));
+    db.execute(QStringLiteral("insert into tab_botoesAtivo (Ligado) values (false)"));
+    for (const char* word : startWords) {
+        db.execute(QStringLiteral("insert into tab_chatbotmsg (MsgsInicio) values (:SMsg)"),
+                   {{QStringLiteral("SMsg"), QString::fromUtf8(word)}});
+    }
+    seedReplies(db);
 }
 
 // The main menu, its options and the buttons that lead to them, then the reserved replies:

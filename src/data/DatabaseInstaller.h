@@ -30,6 +30,9 @@ public:
     // Portuguese, ready to print: what was done, or why not.
     QString report() const { return m_report; }
     QString databaseFile() const;
+    // Every table of the catalogue with its starting rows and the starting chatbot, into an
+    // empty database: the new file, or a database on a server (ServerInstaller).
+    void fill(Database& db);
 
 private:
     bool makeFolders();

@@ -126,4 +126,70 @@ QString damagedWithoutCopy(const QString& file, const QString& copy, const QStri
         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(copy), reason);
 }
 
+QString serverDriverMissing() {
+    return QStringLiteral("O programa não encontrou o acesso ao PostgreSQL (driver QPSQL). "
+                          "Instale o pacote libqt6sql6-psql.");
+}
+
+QString serverOpenFailure(const QString& server, const QString& engineText) {
+    const auto says = [&](const char* phrase) {
+        return engineText.contains(QLatin1String(phrase), Qt::CaseInsensitive);
+    };
+    QString why;
+    if (says("pg_hba"))
+        why = QStringLiteral("as regras de acesso do servidor não admitem este computador ou "
+                             "este usuário (pg_hba.conf).");
+    else if (says("password") || says("senha"))
+        why = QStringLiteral("o servidor recusou a senha do usuário. Confira o arquivo de "
+                             "senhas do PostgreSQL (~/.pgpass ou PGPASSFILE).");
+    else if (says("SSL") || says("TLS"))
+        why = QStringLiteral("o servidor recusou a conexão segura (TLS). Confira o modo TLS "
+                             "escolhido.");
+    else if (says("role") || says("papel"))
+        why = QStringLiteral("o usuário não existe no servidor.");
+    else if (says("database") || says("banco de dados"))
+        why = QStringLiteral("o banco de dados não existe no servidor. Crie-o e execute "
+                             "\"tulipax-install --postgres\".");
+    else
+        why = QStringLiteral("o servidor não responde. Confira o endereço, a porta e a rede.");
+    return QStringLiteral("Não foi possível conectar ao banco de dados %1: %2\n(%3)")
+        .arg(server, why, engineText.trimmed());
+}
+
+QString serverLost(const QString& server, const QString& engineText) {
+    return QStringLiteral("A conexão com o servidor do banco de dados %1 foi perdida (%2). "
+                          "Nenhuma alteração desta ação foi gravada; tente novamente quando o "
+                          "servidor voltar.")
+        .arg(server, engineText.trimmed());
+}
+
+// SQLSTATE classes: 40 and 55 are conflicts with another desk, 53 and 58 the server's disk
+// or resources, XX001/XX002 damaged data.
+QString serverStatementFailure(const QString& sqlState, const QString& engineText) {
+    const QString text = engineText.trimmed();
+    switch (serverFaultOf(sqlState)) {
+    case DatabaseFault::Locked:
+        return QStringLiteral("O banco de dados está bloqueado por outra estação (%1).").arg(text);
+    case DatabaseFault::DiskFailure:
+        return QStringLiteral("O servidor do banco de dados não conseguiu gravar (disco cheio "
+                              "ou falhando) (%1).")
+            .arg(text);
+    case DatabaseFault::Damaged:
+        return QStringLiteral("O banco de dados do servidor está danificado (%1).").arg(text);
+    case DatabaseFault::Other:
+        break;
+    }
+    return QStringLiteral("Erro no banco de dados: %1").arg(text);
+}
+
+DatabaseFault serverFaultOf(const QString& sqlState) {
+    if (sqlState.startsWith(QLatin1String("40")) || sqlState.startsWith(QLatin1String("55")))
+        return DatabaseFault::Locked;
+    if (sqlState.startsWith(QLatin1String("53")) || sqlState.startsWith(QLatin1String("58")))
+        return DatabaseFault::DiskFailure;
+    if (sqlState == QLatin1String("XX001") || sqlState == QLatin1String("XX002"))
+        return DatabaseFault::Damaged;
+    return DatabaseFault::Other;
+}
+
 } // namespace tulipax::DatabaseMessages

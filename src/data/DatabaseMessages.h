@@ -25,5 +25,16 @@ QString closedConnection(const QString& file);
 QString damaged(const QString& file, const QString& copy);
 QString damagedWithoutCopy(const QString& file, const QString& copy, const QString& reason);
 
+// The same for a database on a PostgreSQL server, `server` as ServerAddress::describe() gives.
+QString serverDriverMissing();
+// Why the connection was refused, from the client library's text: the server not reachable,
+// the password, the database or the user missing, TLS refused.
+QString serverOpenFailure(const QString& server, const QString& engineText);
+// The connection was lost (the server stopped or the network failed) during a statement.
+QString serverLost(const QString& server, const QString& engineText);
+// From the SQLSTATE of a failed statement.
+QString serverStatementFailure(const QString& sqlState, const QString& engineText);
+DatabaseFault serverFaultOf(const QString& sqlState);
+
 } // namespace DatabaseMessages
 } // namespace tulipax

@@ -41,7 +41,7 @@ bool afterDot(const Tokens& tokens, qsizetype i) {
 }
 
 // Jet functions that SQLite lacks or defines differently, and the connection's own
-// implementations of them (JetFunctions).
+// implementations of them (JetFunctions on the local file, ServerSchema on the server).
 const QHash<QString, QString>& functionNames() {
     static const QHash<QString, QString> names{
         {QStringLiteral("LEFT"), QStringLiteral("jet_left")},
@@ -65,10 +65,60 @@ QString asSingleQuoted(const JetToken& t) {
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
-void rewriteExpressions(Tokens& tokens) {
+// The server folds unquoted names to lower case; a bracketed name is folded the same way and
+// quoted, so "[Data]" and "data" name one column and a reserved word stays a name.
+QString asServerName(const JetToken& t) {
+    QString inner = t.text.mid(1, t.text.size() - 2).toLower();
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+// Jet writes a wild card that stands for itself in brackets ("[%]"); the server escapes it with
+// a backslash, which is otherwise an ordinary character in Jet.
+QString asServerPattern(const JetToken& t) {
+    QString inner = t.text.mid(1, t.text.size() - 2);
+    inner.replace(QLatin1String("''"), QLatin1String("'"));
+    QString out;
+    for (qsizetype k = 0; k < inner.size(); ++k) {
+        QChar c = inner[k];
+        const bool bracketed =
+            c == QLatin1Char('[') && k + 2 < inner.size() && inner[k + 2] == QLatin1Char(']');
+        if (bracketed) {
+            c = inner[k + 1];
+            k += 2;
+        }
+        if (c == QLatin1Char('\\') ||
+            (bracketed && (c == QLatin1Char('%') || c == QLatin1Char('_'))))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+void rewriteLikePatterns(Tokens& tokens) {
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (!tokens[i].isWord("LIKE"))
+            continue;
+        const qsizetype n = nextSignificant(tokens, i);
+        if (n < 0 || tokens[n].unterminated)
+            continue;
+        JetToken& pattern = tokens[n];
+        if (pattern.kind == Kind::SingleQuoted)
+            pattern.text = asServerPattern(pattern);
+        else if (pattern.kind == Kind::Parameter)
+            pattern.text = QLatin1String(JetDialect::likePatternFunction) + QLatin1Char('(') +
+                           pattern.text + QLatin1Char(')');
+    }
+}
+
+void rewriteExpressions(Tokens& tokens, JetDialect::Target target) {
+    const bool server = target == JetDialect::Target::Server;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         JetToken& t = tokens[i];
-        if (t.kind == Kind::DoubleQuoted && !t.unterminated) {
+        if (server && t.kind == Kind::Bracketed && t.text.endsWith(QLatin1Char(']'))) {
+            t.text = asServerName(t);
+        } else if (t.kind == Kind::DoubleQuoted && !t.unterminated) {
             t.text = asSingleQuoted(t);
             t.kind = Kind::SingleQuoted;
         } else if (t.isSymbol('&')) {
@@ -78,7 +128,8 @@ void rewriteExpressions(Tokens& tokens) {
             if (followedByParen(tokens, i)) {
                 if (const auto it = functionNames().constFind(upper); it != functionNames().cend())
                     t.text = *it;
-            } else if (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE")) {
+            } else if (!server &&
+                       (upper == QLatin1String("TRUE") || upper == QLatin1String("FALSE"))) {
                 t.text = upper == QLatin1String("TRUE") ? QStringLiteral("1") : QStringLiteral("0");
             } else if (upper == QLatin1String("DISTINCTROW")) {
                 t.text = QStringLiteral("DISTINCT");
@@ -159,9 +210,10 @@ bool typeContains(const QString& type, std::initializer_list<const char*> parts)
 // and text and date columns get the collations that give Jet's comparisons.
 class ColumnRewriter {
 public:
-    ColumnRewriter(Tokens& tokens, QVector<qsizetype> sig)
+    ColumnRewriter(Tokens& tokens, QVector<qsizetype> sig, JetDialect::Target target)
         : m_tokens(tokens)
-        , m_sig(std::move(sig)) {}
+        , m_sig(std::move(sig))
+        , m_target(target) {}
 
     void run() {
         if (m_sig.size() < 2 || isConstraintWord(at(0)) || at(0).isWord("FOREIGN"))
@@ -174,6 +226,10 @@ public:
             type += at(k).text.toUpper() + QLatin1Char(' ');
         if (at(1).isWord("AUTOINCREMENT") || at(1).isWord("COUNTER")) {
             makeCounter(typeEnd);
+            return;
+        }
+        if (m_target == JetDialect::Target::Server) {
+            replaceType(typeEnd, serverType(type));
             return;
         }
         JetToken& last = at(typeEnd - 1);
@@ -210,7 +266,45 @@ private:
         return false;
     }
 
+    // Text compares without regard to case (citext, which ServerSchema installs), dates are
+    // moments to the second, yes/no is a boolean. Lengths are dropped: the local file has
+    // never enforced them.
+    static QString serverType(const QString& type) {
+        if (typeContains(type, {"CHAR", "TEXT", "MEMO", "STRING", "CLOB"}))
+            return QStringLiteral("citext");
+        if (typeContains(type, {"DATE", "TIME"}))
+            return QStringLiteral("timestamp(0)");
+        if (typeContains(type, {"BIT", "YESNO", "BOOL", "LOGICAL"}))
+            return QStringLiteral("boolean");
+        if (typeContains(type, {"BYTE", "SHORT", "SMALLINT"}))
+            return QStringLiteral("smallint");
+        // 64 bits, as the local file keeps every integer: a process's start time outgrows 32.
+        if (typeContains(type, {"LONG", "INT"}))
+            return QStringLiteral("bigint");
+        if (typeContains(type, {"DOUBLE", "FLOAT"}))
+            return QStringLiteral("double precision");
+        if (typeContains(type, {"SINGLE", "REAL"}))
+            return QStringLiteral("real");
+        if (typeContains(type, {"CURRENCY", "MONEY"}))
+            return QStringLiteral("numeric(19,4)");
+        return {};
+    }
+
+    void replaceType(qsizetype typeEnd, const QString& type) {
+        if (type.isEmpty())
+            return;
+        at(1).text = type;
+        for (qsizetype k = 2; k < typeEnd; ++k) {
+            if (at(k).kind != Kind::Parameter)
+                at(k).drop();
+        }
+    }
+
     void makeCounter(qsizetype typeEnd) {
+        if (m_target == JetDialect::Target::Server) {
+            replaceType(typeEnd, QStringLiteral("BIGINT GENERATED BY DEFAULT AS IDENTITY"));
+            return;
+        }
         at(1).text = QStringLiteral("INTEGER");
         for (qsizetype k = 2; k < typeEnd; ++k) {
             if (at(k).kind != Kind::Parameter)
@@ -224,6 +318,7 @@ private:
 
     Tokens& m_tokens;
     QVector<qsizetype> m_sig;
+    JetDialect::Target m_target;
 };
 
 // The token after "CREATE TABLE [IF NOT EXISTS] name (", or -1 for any other statement.
@@ -241,7 +336,7 @@ qsizetype createTableBody(const Tokens& tokens) {
     return -1;
 }
 
-void rewriteCreateTable(Tokens& tokens) {
+void rewriteCreateTable(Tokens& tokens, JetDialect::Target target) {
     const qsizetype body = createTableBody(tokens);
     if (body < 0)
         return;
@@ -251,7 +346,7 @@ void rewriteCreateTable(Tokens& tokens) {
         const JetToken& t = tokens[i];
         depth += t.isSymbol('(') ? 1 : t.isSymbol(')') ? -1 : 0;
         if ((depth == 1 && t.isSymbol(',')) || depth == 0) {
-            ColumnRewriter(tokens, column).run();
+            ColumnRewriter(tokens, column, target).run();
             column.clear();
         } else if (significant(t)) {
             column.append(i);
@@ -277,10 +372,12 @@ QString join(const Tokens& tokens) {
 
 } // namespace
 
-QString JetDialect::translate(const QString& jetSql) {
+QString JetDialect::translate(const QString& jetSql, Target target) {
     Tokens tokens = lexJet(jetSql);
-    rewriteCreateTable(tokens);
-    rewriteExpressions(tokens);
+    rewriteCreateTable(tokens, target);
+    if (target == Target::Server)
+        rewriteLikePatterns(tokens);
+    rewriteExpressions(tokens, target);
     TopRewriter(tokens).run();
     return join(tokens);
 }

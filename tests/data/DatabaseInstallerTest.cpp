@@ -1,8 +1,12 @@
 #include "data/DatabaseInstaller.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
+#include "data/ServerInstaller.h"
+#include "data/TableCatalogue.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "support/PostgresServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +18,8 @@
 
 namespace tulipax {
 namespace {
+
+using testing::PostgresServer;
 
 TEST(DatabaseInstaller, LaysOutADataRootWithTheInstalledTables) {
     QTemporaryDir dir;
@@ -256,6 +262,154 @@ TEST(DatabaseInstaller, EveryReservedReplyHasATextAndEveryMenuButtonAnEntry) {
         attendants += entry.flag(0, "SolicitaAtendimento") ? 1 : 0;
     }
     EXPECT_EQ(attendants, 1) << "one option asks for a person";
+}
+
+QStringList everyTable() {
+    QStringList names;
+    for (const TableDefinition& table : TableCatalogue::installedTables())
+        names << table.name;
+    for (const TableDefinition* table :
+         {&TableCatalogue::configsGeral(), &TableCatalogue::habilitasaida(),
+          &TableCatalogue::habilitarecursos(), &TableCatalogue::envioestavel(),
+          &TableCatalogue::modelomsgs(), &TableCatalogue::avaliacaoChatbot()})
+        names << table->name;
+    return names;
+}
+
+// A table's rows as text, column by column under the local file's names, in a fixed order.
+QStringList rowsOf(Database& db, const QString& table, const QStringList& columns) {
+    const ResultSet rows = db.select(QStringLiteral("select * from ") + table);
+    QStringList out;
+    for (int r = 0; r < rows.count(); ++r) {
+        QStringList cells;
+        for (const QString& column : columns)
+            cells << rows.text(r, column);
+        out << cells.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+QStringList columnsOf(Database& local, const QString& table) {
+    return local.select(QStringLiteral("select * from ") + table).fieldNames();
+}
+
+class ServerInstallerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer::skipped())
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        ASSERT_EQ(PostgresServer::shared().error().toStdString(), "")
+            << "the tests' PostgreSQL server did not start";
+        server = PostgresServer::shared().newDatabase();
+        DatabaseInstaller local(dir.path(), {noticeNumber, {}});
+        ASSERT_EQ(local.install(), DatabaseInstaller::Result::Installed);
+        file = local.databaseFile();
+    }
+
+    QTemporaryDir dir;
+    ServerAddress server;
+    QString file;
+};
+
+// A new installation on the server starts exactly as a new local file does, and a second one
+// leaves it alone.
+TEST_F(ServerInstallerTest, InstallsTheSameTablesAndRowsAsTheLocalFile) {
+    ServerInstaller installer(server, {noticeNumber, {}});
+    ASSERT_EQ(installer.install(), DatabaseInstaller::Result::Installed)
+        << installer.report().toStdString();
+    const auto local = Database::open(file);
+    const auto shared = Database::open(server);
+    for (const QString& table : everyTable()) {
+        const QStringList columns = columnsOf(*local, table);
+        EXPECT_EQ(rowsOf(*shared, table, columns), rowsOf(*local, table, columns))
+            << table.toStdString();
+    }
+    shared->execute(QStringLiteral("update tab_chatbotAtivo set Ligado = true"));
+    EXPECT_EQ(installer.install(), DatabaseInstaller::Result::AlreadyExists);
+    EXPECT_TRUE(installer.report().contains(QStringLiteral("já tem as tabelas")));
+    EXPECT_TRUE(shared->select(QStringLiteral("select * from tab_chatbotAtivo")).flag(0, "Ligado"));
+}
+
+QByteArray digestOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly)
+               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+               : QByteArray();
+}
+
+TEST_F(ServerInstallerTest, MigrationCopiesEveryRowAndLeavesTheLocalFileAlone) {
+    {
+        const auto local = Database::open(file);
+        local->execute(QStringLiteral("Insert Into tab_avaliacaoChatbot (NumFone, NomeCliente, "
+                                      "DataNota, Nota)values (:sNumFone, :sNome, :dData, :sNota)"),
+                       {{"sNumFone", "5511999990000@c.us"},
+                        {"sNome", "Ana"},
+                        {"dData", "03/04/2024 10:05"},
+                        {"sNota", "ÓTIMO"}});
+        local->execute(QStringLiteral("Insert into tab_solicitacaoAtendimentoChat (Nome, Data, "
+                                      "NumeroTelefone, StatusAtendimento) values ('Bia', "
+                                      "'02/04/2024', '5511988887777@c.us', true)"));
+        // A gap in the counter: the rows keep their numbers.
+        local->execute(QStringLiteral("delete from tab_chatbotmsg where MsgsInicio = 'oi'"));
+        local->close();
+    }
+    const QByteArray before = digestOf(file);
+    ServerInstaller installer(server, {noticeNumber, {}});
+    ASSERT_EQ(installer.migrate(file), DatabaseInstaller::Result::Installed)
+        << installer.report().toStdString();
+    EXPECT_EQ(digestOf(file), before);
+
+    const auto local = Database::open(file);
+    const auto shared = Database::open(server);
+    QStringList reported;
+    for (const auto& [table, count] : installer.copiedRows()) {
+        reported << table.toLower();
+        EXPECT_EQ(count, local->select(QStringLiteral("select * from ") + table).count());
+        EXPECT_TRUE(
+            installer.report().contains(QStringLiteral("%1: %2 linha").arg(table).arg(count)))
+            << installer.report().toStdString();
+    }
+    for (const QString& table : everyTable()) {
+        EXPECT_TRUE(reported.contains(table.toLower())) << table.toStdString();
+        const QStringList columns = columnsOf(*local, table);
+        EXPECT_EQ(rowsOf(*shared, table, columns), rowsOf(*local, table, columns))
+            << table.toStdString();
+    }
+    const ResultSet rating =
+        shared->select(QStringLiteral("select * from tab_avaliacaoChatbot where DataNota >= :d"),
+                       {{"d", "03/04/2024"}});
+    ASSERT_EQ(rating.count(), 1);
+    EXPECT_EQ(rating.dateTime(0, "DataNota"), QDateTime(QDate(2024, 4, 3), QTime(10, 5)));
+    // The next row takes the number after the highest copied one.
+    const qint64 highest = local
+                               ->select(QStringLiteral("select max(Codigo) AS M from "
+                                                       "tab_chatbotmsg"))
+                               .integer(0, "M");
+    shared->execute(QStringLiteral("insert into tab_chatbotmsg (MsgsInicio) values ('e aí')"));
+    EXPECT_EQ(shared->lastInsertId(), highest + 1);
+
+    EXPECT_EQ(installer.migrate(file), DatabaseInstaller::Result::AlreadyExists);
+}
+
+// One transaction: a row the server cannot take leaves its database without a single table.
+TEST_F(ServerInstallerTest, AFailedMigrationLeavesTheServerAsItWas) {
+    {
+        const auto local = Database::open(file);
+        local->execute(QStringLiteral("Insert Into tab_avaliacaoChatbot (NumFone, NomeCliente, "
+                                      "DataNota, Nota)values ('1', 'Ana', 'ontem', 'RUIM')"));
+        local->close();
+    }
+    ServerInstaller installer(server, {noticeNumber, {}});
+    EXPECT_EQ(installer.migrate(file), DatabaseInstaller::Result::Failed);
+    EXPECT_TRUE(installer.report().contains(QStringLiteral("ontem")))
+        << installer.report().toStdString();
+    const auto shared = Database::open(server);
+    EXPECT_EQ(shared
+                  ->select(QStringLiteral("select count(*) AS N from information_schema.tables "
+                                          "where table_schema = current_schema()"))
+                  .integer(0, "N"),
+              0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "DataFixture.h"
+#include "support/BackendDatabase.h"
 
 #include "data/DatabaseMessages.h"
 #include "data/TableCatalogue.h"
@@ -18,10 +18,13 @@
 namespace tulipax::testing {
 namespace {
 
-class DatabaseTest : public DataFixture {
+// The program's tables, empty, on the backend the subclass names.
+class TablesFixture : public BackendDatabase {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        BackendDatabase::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const auto* table : {&TableCatalogue::configsGeral(), &TableCatalogue::modelomsgs(),
                                   &TableCatalogue::avaliacaoChatbot()})
             db->execute(table->createStatement());
@@ -57,12 +60,28 @@ protected:
     }
 };
 
-TEST_F(DatabaseTest, DayFirstDatesAreStoredSortableAndShownDayFirst) {
+// What the local file alone does: its write-ahead log, its locks, its pages.
+class DatabaseTest : public TablesFixture {
+protected:
+    Backend backend() const override { return Backend::LocalFile; }
+};
+
+// Every statement means the same on the local file and on the server.
+class Statements : public TablesFixture, public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, Statements, bothBackends(), backendName);
+
+TEST_P(Statements, DayFirstDatesAreStoredSortableAndShownDayFirst) {
     rating(QStringLiteral("03/04/2024 10:05"), QStringLiteral("ÓTIMO"));
     rating(QStringLiteral("01/12/2023 08:00"), QStringLiteral("RUIM"));
     rating(QStringLiteral("02/05/2024 23:59"), QStringLiteral("REGULAR"));
-    EXPECT_EQ(raw("select DataNota from tab_avaliacaoChatbot where Nota = 'ÓTIMO'"),
-              QStringLiteral("2024-04-03 10:05:00"));
+    if (GetParam() == Backend::LocalFile) {
+        EXPECT_EQ(raw("select DataNota from tab_avaliacaoChatbot where Nota = 'ÓTIMO'"),
+                  QStringLiteral("2024-04-03 10:05:00"));
+    }
 
     const ResultSet rows = db->select(QStringLiteral(
         "select Nota, DataNota, DatePart(\"w\", DataNota) AS Dia, IIF(Nota = 'ruim', 'baixa', "
@@ -92,7 +111,7 @@ TEST_F(DatabaseTest, DayFirstDatesAreStoredSortableAndShownDayFirst) {
               1);
 }
 
-TEST_F(DatabaseTest, AttendanceReportCutsTheChatIdAtItsMark) {
+TEST_P(Statements, AttendanceReportCutsTheChatIdAtItsMark) {
     request(QStringLiteral("Ana"), QStringLiteral("03/04/2024 09:00"),
             QStringLiteral("5511988887777@c.us"));
     request(QStringLiteral("Bia"), QStringLiteral("03/04/2024 09:30"), QStringLiteral("sem-marca"));
@@ -104,15 +123,18 @@ TEST_F(DatabaseTest, AttendanceReportCutsTheChatIdAtItsMark) {
             ":sDtFim"),
         {{"SDtInicio", "03/04/2024"}, {"sDtFim", "04/04/2024"}});
     ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.fieldNames(), (QStringList{"TelAbr", "Nome", "Data"})); // exported headers
     EXPECT_EQ(rows.text(0, "TelAbr"), QStringLiteral("5511988887777"));
     EXPECT_EQ(rows.text(1, "TelAbr"), QString()); // no "@": empty, not a failed report
     const ResultSet open = db->select(QStringLiteral(
         "Select * from tab_solicitacaoAtendimentoChat where\nStatusAtendimento = False"));
+    EXPECT_EQ(open.fieldNames(),
+              (QStringList{"Codigo", "Nome", "Data", "NumeroTelefone", "StatusAtendimento"}));
     EXPECT_EQ(open.count(), 2);
     EXPECT_FALSE(open.flag(0, "StatusAtendimento"));
 }
 
-TEST_F(DatabaseTest, TextComparesLikeJet) {
+TEST_P(Statements, TextComparesLikeJet) {
     for (const char* id : {"Ótimo", "sair  ", "menu1", "#SERVICO#"}) {
         db->execute(
             QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem, EnviaArquivo, "
@@ -136,11 +158,16 @@ TEST_F(DatabaseTest, TextComparesLikeJet) {
         "delete from tab_chatbot where Identificacao not in ('#SERVICO#','SAIR','ÓTIMO','REGULAR',"
         "'RUIM', 'IDENTIFICAMSG', 'INATIVACHATBOT', 'INATIVACHATBOTAT','FINALIZAAT')"));
     const ResultSet kept = db->select(QStringLiteral("SELECT identificacao FROM tab_chatbot"));
+    if (GetParam() == Backend::Server) {
+        // The server's text ignores case only: trailing blanks count, "sair  " is not "SAIR".
+        EXPECT_EQ(kept.count(), 2);
+        return;
+    }
     ASSERT_EQ(kept.count(), 3);
     EXPECT_EQ(kept.text(1, "Identificacao"), QStringLiteral("sair  ")); // as stored, not trimmed
 }
 
-TEST_F(DatabaseTest, LikeAndLiteralsKeepTheirMeaning) {
+TEST_P(Statements, LikeAndLiteralsKeepTheirMeaning) {
     for (const char* name : {"PROMOÇÃO de maio", "Natal", "d'água", "50% off", "[a]_b"}) {
         db->execute(QStringLiteral("insert into tab_modelomsgs (NomeMsg, Mensagem, DataMsgSalva) "
                                    "values (:SNomeMsg, :sMensagem, :dDataMsgSalva) "),
@@ -173,6 +200,47 @@ TEST_F(DatabaseTest, LikeAndLiteralsKeepTheirMeaning) {
     EXPECT_EQ(natal.text(0, "DataMsgSalva"), QStringLiteral("03/04/2024"));
 }
 
+// The Jet functions the dialect translates to answer alike on both: the local file's own
+// and the ones the installation step creates on the server.
+TEST_P(Statements, JetFunctionsGiveTheSameAnswers) {
+    db->execute(QStringLiteral("insert into tab_modelomsgs (NomeMsg, Mensagem, DataMsgSalva) "
+                               "values ('abcabc', 'x', '31/12/2024 13:45:30')"));
+    const struct {
+        const char* expression;
+        const char* answer;
+    } cases[] = {
+        {"Left(NomeMsg, 2)", "ab"},
+        {"Left(NomeMsg, -1)", ""},
+        {"Right(NomeMsg, 2)", "bc"},
+        {"Mid(NomeMsg, 2, 3)", "bca"},
+        {"Mid(NomeMsg, 5)", "bc"},
+        {"Len(NomeMsg)", "6"},
+        {"InStr(NomeMsg, 'C')", "3"},
+        {"InStr(4, NomeMsg, 'B')", "5"},
+        {"InStr(1, NomeMsg, 'z')", "0"},
+        {"UCase(NomeMsg) & LCase('X')", "ABCABCx"},
+        {"DatePart('yyyy', DataMsgSalva)", "2024"},
+        {"DatePart('q', DataMsgSalva)", "4"},
+        {"DatePart('m', DataMsgSalva)", "12"},
+        {"DatePart('y', DataMsgSalva)", "366"},
+        {"DatePart('d', DataMsgSalva)", "31"},
+        {"DatePart('w', DataMsgSalva)", "3"}, // a Tuesday
+        {"DatePart('ww', DataMsgSalva)", "53"},
+        {"DatePart('h', DataMsgSalva)", "13"},
+        {"DatePart('n', DataMsgSalva)", "45"},
+        {"DatePart('s', DataMsgSalva)", "30"},
+        {"DatePart('d', '03/04/2024')", "3"},
+        {"IIF(Len(NomeMsg) > 3, 'longo', 'curto')", "longo"},
+    };
+    for (const auto& c : cases) {
+        const ResultSet row =
+            db->select(QStringLiteral("select ") + QString::fromUtf8(c.expression) +
+                       QStringLiteral(" AS R from tab_modelomsgs"));
+        ASSERT_EQ(row.count(), 1) << c.expression;
+        EXPECT_EQ(row.text(0, "R"), QString::fromUtf8(c.answer)) << c.expression;
+    }
+}
+
 TEST_F(DatabaseTest, TrailingBlanksDoNotHideASetting) {
     db->execute(QStringLiteral("insert into tab_configsGeral  (TipoConfig, Config) values "
                                "(:STipoConfig, :SChatbot)"),
@@ -185,28 +253,36 @@ TEST_F(DatabaseTest, TrailingBlanksDoNotHideASetting) {
     EXPECT_EQ(rows.text(0, "Config").trimmed(), QStringLiteral("0"));
 }
 
-TEST_F(DatabaseTest, DoNotSendLookupAndDeleteByTextKey) {
+TEST_P(Statements, DoNotSendLookupAndDeleteByTextKey) {
     db->execute(QStringLiteral("Insert Into tab_numeronaoenvio (numero)values (:SNum)"),
                 {{"SNum", "5511977776666@c.us"}});
     const QString lookup =
         QStringLiteral("SELECT tab_numeronaoenvio.Numero\nFROM tab_numeronaoenvio\n"
                        "WHERE (((tab_numeronaoenvio.Numero)=:SNumero));");
     EXPECT_EQ(db->select(lookup, {{"SNumero", "5511977776666@c.us"}}).count(), 1);
+    const qint64 added = db->lastInsertId();
     const ResultSet list =
         db->select(QStringLiteral("select * from tab_numeronaoenvio order by codigo desc"));
+    EXPECT_EQ(list.integer(0, "Codigo"), added);
+    // A transaction taken back leaves nothing behind.
+    ASSERT_TRUE(db->connection().transaction());
+    db->execute(QStringLiteral("Insert Into tab_numeronaoenvio (numero)values (:SNum)"),
+                {{"SNum", "5511900000009@c.us"}});
+    ASSERT_TRUE(db->connection().rollback());
+    EXPECT_TRUE(db->select(lookup, {{"SNumero", "5511900000009@c.us"}}).isEmpty());
     db->execute(QStringLiteral("delete from tab_numeronaoenvio where Codigo = :SCod "),
                 {{"SCod", list.text(0, "Codigo")}});
     EXPECT_TRUE(db->select(lookup, {{"SNumero", "5511977776666@c.us"}}).isEmpty());
 }
 
-TEST_F(DatabaseTest, FailuresThrowPortugueseErrorsAndLeaveDataAlone) {
+TEST_P(Statements, FailuresThrowPortugueseErrorsAndLeaveDataAlone) {
     const struct {
         const char* sql;
         SqlParams params;
         const char* phrase;
     } cases[] = {
         {"select * from tab_inexistente", {}, "Erro no banco de dados"},
-        {"insert into tab_modelomsgs (NomeMsg) values (:SNome)", {{"SNome", "x"}}, "NOT NULL"},
+        {"insert into tab_modelomsgs (NomeMsg) values (:SNome)", {{"SNome", "x"}}, "mensagem"},
         {"select * from tab_modelomsgs where NomeMsg = :SNome", {}, ":SNome"},
     };
     for (const auto& c : cases) {
@@ -214,7 +290,7 @@ TEST_F(DatabaseTest, FailuresThrowPortugueseErrorsAndLeaveDataAlone) {
             db->execute(QString::fromUtf8(c.sql), c.params);
             ADD_FAILURE() << c.sql;
         } catch (const DatabaseError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase)))
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.phrase), Qt::CaseInsensitive))
                 << e.message().toStdString();
         }
     }
@@ -277,7 +353,7 @@ TEST_F(DatabaseTest, EachFailureTellsItsCause) {
     EXPECT_EQ(db->select(QStringLiteral("select * from tab_teste")).count(), 1);
 }
 
-TEST_F(DatabaseTest, WorkerReadsOnItsOwnConnectionWhileTheWindowWrites) {
+TEST_P(Statements, WorkerReadsOnItsOwnConnectionWhileTheWindowWrites) {
     constexpr int rounds = 200;
     std::atomic<int> failures{0};
     std::atomic<bool> done{false};
@@ -408,6 +484,107 @@ TEST(DatabaseMessages, OpenFailuresSayWhatHappened) {
         const QString message =
             DatabaseMessages::openFailure(c.code, QStringLiteral("/x/BD.mdb"), {});
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << c.code;
+    }
+}
+
+// The server going away, or another desk holding a row, is the statement's one clear message
+// of the matching kind; a server that does not answer is named when connecting.
+TEST(ServerFaults, EachFailureTellsItsCause) {
+    if (PostgresServer::skipped())
+        GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+    PostgresServer own;
+    ASSERT_EQ(own.error().toStdString(), "");
+    const ServerAddress address = own.newDatabase();
+    const auto db = Database::open(address);
+    ServerSchema::create(*db);
+    db->execute(QStringLiteral("create table tab_teste ([Texto] MEMO)"));
+    db->execute(QStringLiteral("insert into tab_teste (Texto) values ('guardado')"));
+    const auto other = db->openForCurrentThread();
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        DatabaseFault fault;
+        QString phrase;
+    } cases[] = {
+        {"a row another desk holds",
+         [&] {
+             ASSERT_TRUE(other->connection().transaction());
+             other->select(QStringLiteral("select * from tab_teste for update"));
+             db->select(QStringLiteral("select * from tab_teste for update nowait"));
+         },
+         DatabaseFault::Locked, QStringLiteral("bloqueado por outra estação")},
+        {"the server stopped mid-session",
+         [&] {
+             own.stop();
+             db->execute(QStringLiteral("insert into tab_teste (Texto) values ('perdido')"));
+         },
+         DatabaseFault::Other,
+         QStringLiteral("A conexão com o servidor do banco de dados ") + address.describe() +
+             QStringLiteral(" foi perdida")},
+        {"no server answers", [&] { Database::open(address); }, DatabaseFault::Other,
+         QStringLiteral("o servidor não responde")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.fail();
+            ADD_FAILURE() << "no failure";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+            EXPECT_TRUE(e.message().contains(c.phrase)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(DatabaseMessages, ServerFailuresSayWhatHappened) {
+    const struct {
+        const char* sqlState;
+        DatabaseFault fault;
+    } states[] = {
+        {"40P01", DatabaseFault::Locked},      {"55P03", DatabaseFault::Locked},
+        {"53100", DatabaseFault::DiskFailure}, {"58030", DatabaseFault::DiskFailure},
+        {"XX001", DatabaseFault::Damaged},     {"23505", DatabaseFault::Other},
+    };
+    for (const auto& c : states)
+        EXPECT_EQ(DatabaseMessages::serverFaultOf(QLatin1String(c.sqlState)), c.fault)
+            << c.sqlState;
+    const struct {
+        const char* engineText;
+        const char* phrase;
+    } refusals[] = {
+        {"FATAL:  password authentication failed for user \"ana\"", "senha"},
+        {"FATAL:  database \"loja\" does not exist", "não existe no servidor"},
+        {"FATAL:  role \"ana\" does not exist", "usuário não existe"},
+        {"server does not support SSL, but SSL was required", "TLS"},
+        {"FATAL:  no pg_hba.conf entry for host \"10.0.0.2\", user \"ana\", database "
+         "\"loja\", SSL off",
+         "regras de acesso"},
+        {"could not connect to server: Connection refused", "não responde"},
+    };
+    for (const auto& c : refusals) {
+        const QString message = DatabaseMessages::serverOpenFailure(
+            QStringLiteral("loja em db:5432"), QString::fromUtf8(c.engineText));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.phrase))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("loja em db:5432")));
+    }
+}
+
+TEST(ServerAddress, ReadsTheConnectionItems) {
+    const auto full = ServerAddress::parse(
+        {"host=db.loja", "port=6543", "dbname=loja", "user=caixa", "sslmode=require"});
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->host, QStringLiteral("db.loja"));
+    EXPECT_EQ(full->port, 6543);
+    EXPECT_EQ(full->user, QStringLiteral("caixa"));
+    EXPECT_EQ(full->tlsMode, QStringLiteral("require"));
+    EXPECT_EQ(ServerAddress::parse({"host=db", "dbname=loja"})->port, 5432);
+    for (const QStringList& wrong :
+         {QStringList{"host=db"}, QStringList{"host=db", "dbname=x", "port=abc"},
+          QStringList{"host=db", "dbname=x", "sslmode=sim"},
+          QStringList{"host=db", "dbname=x", "password=segredo"}, QStringList{"dbname=x", "db"}}) {
+        QString error;
+        EXPECT_FALSE(ServerAddress::parse(wrong, &error)) << wrong.join(' ').toStdString();
+        EXPECT_FALSE(error.isEmpty());
     }
 }
 

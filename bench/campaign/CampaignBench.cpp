@@ -11,7 +11,12 @@
 // longest gap between two of its paints shows whether the campaign holds up the window. The
 // CPU time is the whole process's (both threads), the repainting included.
 //
-// Usage: campaign_bench <empty folder>. Last line: "campaign: <x> us/recipient (target 20)".
+// The figure is a ratio to the floor measured in the same run (CampaignFloor.h): what no
+// campaign that marks each recipient twice in its journal and calls the engine on the
+// window's thread can go below on this machine.
+//
+// Usage: campaign_bench <empty folder>. Last line: "campaign: <x> x floor (target 1.5)".
+#include "campaign/CampaignFloor.h"
 #include "campaigns/CampaignEngine.h"
 #include "campaigns/CampaignLauncher.h"
 #include "campaigns/CampaignTab.h"
@@ -43,7 +48,7 @@ using namespace tulipax;
 constexpr int kRecipients = 100000;
 constexpr int kDoNotSend = 10000;
 constexpr int kListedRecipientEvery = 1000;
-constexpr double kTargetUs = 20.0;
+constexpr double kTargetRatio = 1.5;
 
 QString number(int i) {
     return QStringLiteral("55119%1").arg(i, 8, 10, QLatin1Char('0'));
@@ -269,6 +274,11 @@ int main(int argc, char** argv) {
     std::printf("peak memory (VmHWM): %.1f MB (target 200)\n", peakKb() / 1024.0);
     std::printf("longest paint gap: %lld ms (target 50)\n",
                 static_cast<long long>(probe.longestGapMs()));
-    std::printf("campaign: %.1f us/recipient (target %.0f)\n", perRecipientUs, kTargetUs);
+    const bench::Floor floor = bench::measureFloor(folder, window, kRecipients);
+    std::printf("floor: %.2f us per recipient (two bare committed updates %.2f, one queued call "
+                "to the window's thread and back %.2f)\n",
+                floor.total(), floor.marksUs, floor.callUs);
+    std::printf("campaign: %.2f x floor (target %.1f)\n", perRecipientUs / floor.total(),
+                kTargetRatio);
     return tab.end == CampaignEnd::Completed ? 0 : 1;
 }

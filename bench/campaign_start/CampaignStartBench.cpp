@@ -88,27 +88,34 @@ public:
         m_clock.start();
     }
     qint64 longestGapMs() const { return m_longest; }
+    // From now on, counting the time to the first paint as a gap too.
     void reset() {
-        m_last = -1;
+        m_last = m_clock.elapsed();
         m_longest = 0;
         m_counting = true;
     }
-    void freeze() { m_counting = false; }
+    // Up to now, counting the time since the last paint as a gap too.
+    void freeze() {
+        note();
+        m_counting = false;
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter{this}.fillRect(rect(), (++m_paints % 2) ? Qt::white : Qt::lightGray);
-        if (!m_counting)
-            return;
-        const qint64 now = m_clock.elapsed();
-        if (m_last >= 0)
-            m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
+        if (m_counting)
+            note();
     }
 
 private:
+    void note() {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
     QElapsedTimer m_clock;
-    qint64 m_last = -1;
+    qint64 m_last = 0;
     qint64 m_longest = 0;
     long m_paints = 0;
     bool m_counting = false;

@@ -16,8 +16,8 @@
 // window's thread can go below on this machine.
 //
 // Usage: campaign_bench <empty folder>. Last line: "campaign: <x> x floor (target 1.5)".
+#include "campaign/CampaignBenchDoubles.h"
 #include "campaign/CampaignFloor.h"
-#include "campaigns/CampaignEngine.h"
 #include "campaigns/CampaignLauncher.h"
 #include "campaigns/CampaignTab.h"
 #include "data/Database.h"
@@ -28,9 +28,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPainter>
 #include <QTimer>
-#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -53,30 +51,6 @@ constexpr double kTargetRatio = 1.5;
 QString number(int i) {
     return QStringLiteral("55119%1").arg(i, 8, 10, QLatin1Char('0'));
 }
-
-class CountingEngine final : public CampaignEngine {
-public:
-    void SendTextMessageEx(const QString&, const QString&, const QString&,
-                           const QString&) override {
-        ++calls;
-    }
-    void SendFileMessageEx(const QString&, const QString&, const QString&, const QString&,
-                           bool) override {
-        ++calls;
-    }
-    void SendFileMessageEx(const QString&, const QString&, const QString&,
-                           const QString&) override {
-        ++calls;
-    }
-    void Send(const QString&, const QString&, const QString&) override { ++calls; }
-    void SendFile(const QString&, const QString&, const QString&) override { ++calls; }
-    EngineErrorTally errorEvents() const override { return {}; }
-    void setCallerReportsRefusals(bool) override {}
-    // The engine's own pause is not the worker's work: the commands count as gone at once.
-    void whenCommandsRun(std::function<void()> done) override { done(); }
-
-    long calls = 0;
-};
 
 class SilentNotice final : public CampaignNotice {
 public:
@@ -110,34 +84,6 @@ public:
     SilentNotice silentNotice;
     bool ended = false;
     CampaignEnd end = CampaignEnd::Refused;
-};
-
-class PaintProbe final : public QWidget {
-public:
-    PaintProbe() {
-        resize(80, 40);
-        m_clock.start();
-    }
-    qint64 longestGapMs() const { return m_longest; }
-    void reset() {
-        m_last = -1;
-        m_longest = 0;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter{this}.fillRect(rect(), (++m_paints % 2) ? Qt::white : Qt::lightGray);
-        const qint64 now = m_clock.elapsed();
-        if (m_last >= 0)
-            m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-    qint64 m_longest = 0;
-    long m_paints = 0;
 };
 
 double cpuSeconds() {
@@ -226,14 +172,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     TestPlatform platform;
-    CountingEngine engine;
+    bench::CountingEngine engine;
     QObject window;
     BenchTab tab;
     tab.input = campaign(folder);
     CampaignLauncher launcher{*db,   engine, platform.clock, platform.random, platform.dialogs,
                               window};
 
-    PaintProbe probe;
+    bench::PaintProbe probe;
     probe.show();
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, &probe, [&probe] { probe.update(); });
@@ -255,6 +201,7 @@ int main(int argc, char** argv) {
     });
     poll.start(5);
     loop.exec();
+    probe.freeze();
     const double cpu = cpuSeconds() - cpuBefore;
     const double wallSeconds = wall.elapsed() / 1000.0;
     repaint.stop();

@@ -12,7 +12,7 @@
 //
 // Usage: campaign_start_bench <empty folder>.
 // Last lines: the longest paint gap, then "campaign_start: <ms> ms (target 1000)".
-#include "campaigns/CampaignEngine.h"
+#include "campaign/CampaignBenchDoubles.h"
 #include "campaigns/CampaignJournal.h"
 #include "campaigns/CampaignLauncher.h"
 #include "campaigns/TemplateStore.h"
@@ -30,10 +30,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,77 +47,6 @@ constexpr double kTargetMs = 1000.0;
 QString number(int i) {
     return QStringLiteral("55119%1").arg(i, 8, 10, QLatin1Char('0'));
 }
-
-// Notes the moment of its first call and asks the campaigns to stop there.
-class FirstCallEngine final : public CampaignEngine {
-public:
-    void SendTextMessageEx(const QString&, const QString&, const QString&,
-                           const QString&) override {
-        called();
-    }
-    void SendFileMessageEx(const QString&, const QString&, const QString&, const QString&,
-                           bool) override {
-        called();
-    }
-    void SendFileMessageEx(const QString&, const QString&, const QString&,
-                           const QString&) override {
-        called();
-    }
-    void Send(const QString&, const QString&, const QString&) override { called(); }
-    void SendFile(const QString&, const QString&, const QString&) override { called(); }
-    EngineErrorTally errorEvents() const override { return {}; }
-    void setCallerReportsRefusals(bool) override {}
-    void whenCommandsRun(std::function<void()> done) override { done(); }
-
-    std::function<void()> onFirstCall;
-    long calls = 0;
-
-private:
-    void called() {
-        if (calls++ == 0 && onFirstCall)
-            onFirstCall();
-    }
-};
-
-class PaintProbe final : public QWidget {
-public:
-    PaintProbe() {
-        resize(80, 40);
-        m_clock.start();
-    }
-    qint64 longestGapMs() const { return m_longest; }
-    // From now on, counting the time to the first paint as a gap too.
-    void reset() {
-        m_last = m_clock.elapsed();
-        m_longest = 0;
-        m_counting = true;
-    }
-    // Up to now, counting the time since the last paint as a gap too.
-    void freeze() {
-        note();
-        m_counting = false;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter{this}.fillRect(rect(), (++m_paints % 2) ? Qt::white : Qt::lightGray);
-        if (m_counting)
-            note();
-    }
-
-private:
-    void note() {
-        const qint64 now = m_clock.elapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-    long m_paints = 0;
-    bool m_counting = false;
-};
 
 std::unique_ptr<Database> prepareDatabase(const QString& folder) {
     DatabaseInstaller installer{folder, {QStringLiteral("5511900000002"), {}}};
@@ -171,7 +98,7 @@ int run(const QString& folder) {
         return 1;
     }
     TestPlatform platform;
-    FirstCallEngine engine;
+    bench::CountingEngine engine;
     QObject window;
     CampaignLauncher launcher{*db,   engine, platform.clock, platform.random, platform.dialogs,
                               window};
@@ -200,7 +127,7 @@ int run(const QString& folder) {
     for (const char* tag : {"#nome#", "#cidade#", "#cupom#"})
         addTag(tab, QString::fromLatin1(tag));
 
-    PaintProbe probe;
+    bench::PaintProbe probe;
     probe.show();
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, &probe, [&probe] { probe.update(); });

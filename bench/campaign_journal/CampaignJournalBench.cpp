@@ -17,6 +17,7 @@
 //
 // Usage: campaign_journal_bench <empty folder>.
 // Last line: "campaign_journal: <x> us/recipient (target 20)" (x: wall time, begin + marks).
+#include "campaign/CampaignFloor.h"
 #include "campaigns/CampaignJournal.h"
 #include "data/Database.h"
 #include "platform/RealClock.h"
@@ -25,11 +26,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -46,19 +44,13 @@ struct Cost {
     double cpuUs{};
 };
 
-double cpuUsNow() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
-}
-
 Cost timed(int items, const std::function<void()>& phase) {
     const auto wall = std::chrono::steady_clock::now();
-    const double cpu = cpuUsNow();
+    const double cpu = bench::processCpuUs();
     phase();
     const std::chrono::duration<double, std::micro> elapsed =
         std::chrono::steady_clock::now() - wall;
-    return {elapsed.count() / items, (cpuUsNow() - cpu) / items};
+    return {elapsed.count() / items, (bench::processCpuUs() - cpu) / items};
 }
 
 QList<JournalRecipient> recipients() {
@@ -90,63 +82,10 @@ bool createEmpty(const QString& file) {
     return false;
 }
 
-// ---- the floor: bare SQLite -------------------------------------------------------------
-
-class BareTable {
-public:
-    explicit BareTable(const QString& file) {
-        check(sqlite3_open(file.toUtf8().constData(), &m_db));
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE t (Campanha "
-             "INTEGER, Linha INTEGER, Numero TEXT, Mensagem TEXT, Situacao TEXT, Motivo TEXT, "
-             "Horario TEXT, PRIMARY KEY (Campanha, Linha))");
-        exec("BEGIN");
-        sqlite3_stmt* insert = prepare("INSERT INTO t VALUES (1, ?, 'x@c.us', 'm', 'pendente', "
-                                       "'', NULL)");
-        for (int row = 1; row <= kRecipients; ++row)
-            step(insert, row, nullptr);
-        sqlite3_finalize(insert);
-        exec("COMMIT");
-        m_update = prepare("UPDATE t SET Situacao = ?, Motivo = '', Horario = '2026-03-04 "
-                           "09:00:00' WHERE Campanha = 1 AND Linha = ?");
-    }
-    ~BareTable() {
-        sqlite3_finalize(m_update);
-        sqlite3_close(m_db);
-    }
-    BareTable(const BareTable&) = delete;
-    BareTable& operator=(const BareTable&) = delete;
-
-    void mark(int row, const char* state) { step(m_update, row, state); }
-
-private:
-    void check(int rc) const {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-            std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-    }
-    void exec(const char* sql) const { check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr)); }
-    sqlite3_stmt* prepare(const char* sql) const {
-        sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr));
-        return stmt;
-    }
-    // Binds the state (when given) and the row, runs the statement and resets it.
-    void step(sqlite3_stmt* stmt, int row, const char* state) const {
-        int index = 1;
-        if (state)
-            sqlite3_bind_text(stmt, index++, state, -1, SQLITE_STATIC);
-        sqlite3_bind_int(stmt, index, row);
-        check(sqlite3_step(stmt));
-        sqlite3_reset(stmt);
-    }
-
-    sqlite3* m_db{};
-    sqlite3_stmt* m_update{};
-};
+// ---- the floor: bare SQLite (shared with the campaign bench) ---------------------------
 
 Cost floorCost(const QString& folder) {
-    BareTable table(QDir(folder).filePath(QStringLiteral("floor.db")));
+    bench::BareMarks table(QDir(folder).filePath(QStringLiteral("floor.db")), kRecipients);
     return timed(kRecipients, [&] {
         for (int row = 1; row <= kRecipients; ++row) {
             table.mark(row, "enviando");

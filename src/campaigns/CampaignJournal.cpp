@@ -1,15 +1,17 @@
 #include "campaigns/CampaignJournal.h"
 
-#include "campaigns/JournalStatement.h"
 #include "campaigns/JournalTables.h"
 #include "data/Database.h"
 #include "data/JetDate.h"
+#include "data/PreparedStatement.h"
 #include "platform/Clock.h"
 #include "spreadsheet/SpreadsheetExporter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <array>
+#include <iterator>
 #include <stdexcept>
 
 namespace tulipax {
@@ -185,9 +187,11 @@ struct CampaignJournal::Private {
     ProcessStamp owner;
     MarkTime timeText;
     TablesReady tablesReady;
-    JournalStatement insertCampaign;
-    JournalStatement insertRecipient;
-    JournalStatement mark;
+    PreparedStatement insertCampaign;
+    PreparedStatement insertRecipient;
+    PreparedStatement mark;
+    // Indexed by RecipientState.
+    std::array<QString, std::size(recipientStates)> storedState;
 
     Private(Database& database, const Clock& c, ProcessStamp o)
         : db(database)
@@ -198,6 +202,8 @@ struct CampaignJournal::Private {
         , insertCampaign(db, insertCampaignSql)
         , insertRecipient(db, insertRecipientSql)
         , mark(db, markSql) {
+        for (const auto& entry : recipientStates)
+            storedState[static_cast<std::size_t>(entry.value)] = QString::fromUtf8(entry.text);
         checkWriteAheadLog();
     }
 
@@ -213,10 +219,14 @@ struct CampaignJournal::Private {
 
     QString now() { return timeText.text(); }
 
+    // Twice per recipient: the values are bound one by one, the state's text made once.
     void setRecipient(qint64 campaign, int row, RecipientState state, const QString& reason) {
-        const int changed =
-            mark.run({textOf(recipientStates, state), reason, now(), campaign, row});
-        if (changed != 1)
+        mark.bindText(0, storedState[static_cast<std::size_t>(state)]);
+        mark.bindText(1, reason);
+        mark.bindText(2, now());
+        mark.bindInteger(3, campaign);
+        mark.bindInteger(4, row);
+        if (mark.run() != 1)
             throw DatabaseError(
                 QStringLiteral("A linha %1 não faz parte da campanha %2 no registro "
                                "de campanhas.")
@@ -332,7 +342,7 @@ CampaignJournal::~CampaignJournal() = default;
 
 qint64 CampaignJournal::begin(const CampaignDescription& description,
                               const QList<JournalRecipient>& recipients) {
-    JournalTransaction transaction(d->db);
+    ImmediateTransaction transaction(d->db);
     d->insertCampaign.run(
         {textOf(kinds, description.kind), d->now(), description.message, description.attachmentPath,
          textOf(buttonTypes, description.buttons.type), description.buttons.rotulo,
@@ -340,9 +350,17 @@ qint64 CampaignJournal::begin(const CampaignDescription& description,
          extraFilesText(description.extraFiles), description.sourceFile,
          textOf(campaignStates, CampaignState::Running), d->owner.pid, d->owner.started});
     const qint64 campaign = d->insertCampaign.lastInsertId();
-    const QString pending = textOf(recipientStates, RecipientState::Pending);
-    for (const JournalRecipient& r : recipients)
-        d->insertRecipient.run({campaign, r.row, r.chatId, r.message, pending, noReason()});
+    // What every recipient shares stays bound; only its own values change from row to row.
+    PreparedStatement& insert = d->insertRecipient;
+    insert.bindInteger(0, campaign);
+    insert.bindText(4, d->storedState[static_cast<std::size_t>(RecipientState::Pending)]);
+    insert.bindText(5, noReason());
+    for (const JournalRecipient& r : recipients) {
+        insert.bindInteger(1, r.row);
+        insert.bindText(2, r.chatId);
+        insert.bindText(3, r.message);
+        insert.run();
+    }
     transaction.commit();
     return campaign;
 }
@@ -444,7 +462,7 @@ QString CampaignJournal::interruptedText(const CampaignSummary& summary) {
 }
 
 ResumePlan CampaignJournal::resume(qint64 campaign, bool resendUnconfirmed) {
-    JournalTransaction transaction(d->db);
+    ImmediateTransaction transaction(d->db);
     const ResultSet row = d->campaignRow(campaign);
     const CampaignState state = valueOf(campaignStates, row.text(0, QStringLiteral("Situacao")));
     if (state != CampaignState::Interrupted && state != CampaignState::Stopped)

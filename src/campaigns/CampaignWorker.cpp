@@ -16,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace tulipax {
 namespace {
@@ -448,37 +449,40 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     const QString& cell = plan.recipients[index].cell;
     const int statusColumn = plan.statusColumn;
     const int total = plan.total;
-    auto outcome = std::make_shared<CampaignRowOutcome>();
+    CampaignRowOutcome outcome;
     auto commandsLeft = std::make_shared<std::promise<void>>();
     m_commandsLeft = commandsLeft->get_future();
-    bool called = false;
+    // The engine calls not yet handed to the window's thread.
+    CampaignSteps calls;
     for (const CampaignStep& step : steps) {
-        if (step.kind == CampaignStep::Kind::Wait) {
-            if (called && rowFailedSoFar(outcome))
-                break;
-            m.clock.sleepWorker(step.waitMsec);
+        if (step.kind != CampaignStep::Kind::Wait) {
+            calls.append(step);
             continue;
         }
-        m_window.post([&engine = m.engine, step, outcome] { callEngine(engine, step, *outcome); });
-        called = true;
+        if (!calls.isEmpty() && callsFailed(std::exchange(calls, {}), outcome))
+            break;
+        m.clock.sleepWorker(step.waitMsec);
     }
     const QString status = cell.trimmed().isEmpty() ? invalidNumber : sent;
     const std::optional<int> next = rowToAnnounce(plan, index + 1);
-    // Asked in the same visit to the window's thread: when the engine holds nothing back,
-    // the answer is there by the time the worker looks.
-    const CampaignRowOutcome result = m_window.call([&tab = m.tab, &engine = m.engine, outcome, row,
-                                                     statusColumn, status, next, total,
-                                                     commandsLeft] {
-        if (!outcome->failed()) {
-            tab.setStatus(row, statusColumn,
-                          outcome->noticeRefusal.isEmpty() || status != sent ? status
-                                                                             : sentWithoutNotice);
-            if (next)
-                tab.showProgress(*next, total);
-        }
-        engine.whenCommandsRun([commandsLeft] { commandsLeft->set_value(); });
-        return *outcome;
-    });
+    // The row's last calls, its status and the next row's progress in one visit to the
+    // window's thread; when the engine holds nothing back, the answer is there by the time
+    // the worker looks.
+    const CampaignRowOutcome result =
+        m_window.call([&tab = m.tab, &engine = m.engine, &outcome, &calls, row, statusColumn,
+                       status, next, total, commandsLeft] {
+            for (const CampaignStep& call : calls)
+                callEngine(engine, call, outcome);
+            if (!outcome.failed()) {
+                tab.setStatus(
+                    row, statusColumn,
+                    outcome.noticeRefusal.isEmpty() || status != sent ? status : sentWithoutNotice);
+                if (next)
+                    tab.showProgress(*next, total);
+            }
+            engine.whenCommandsRun([commandsLeft] { commandsLeft->set_value(); });
+            return outcome;
+        });
     if (!result.failure.isEmpty())
         throw std::runtime_error(result.failure.toStdString());
     if (result.refusal.isEmpty()) {
@@ -495,10 +499,14 @@ CampaignWorker::RowSent CampaignWorker::sendSteps(const CampaignSteps& steps, co
     return RowSent::Failed;
 }
 
-// Whether a call of the row made so far was refused or failed; asked before a pause, so a
-// failed row does not wait for calls it will not make.
-bool CampaignWorker::rowFailedSoFar(const std::shared_ptr<CampaignRowOutcome>& outcome) {
-    return m_window.call([outcome] { return outcome->failed(); });
+// Makes the row's calls so far and tells whether one was refused or failed, in one visit to
+// the window's thread before a pause: a failed row does not wait for calls it will not make.
+bool CampaignWorker::callsFailed(const CampaignSteps& calls, CampaignRowOutcome& outcome) {
+    return m_window.call([&engine = m.engine, &calls, &outcome] {
+        for (const CampaignStep& call : calls)
+            callEngine(engine, call, outcome);
+        return outcome.failed();
+    });
 }
 
 // The customer has the message; only the way out of the list is missing. The row counts as

@@ -103,7 +103,7 @@ private:
     bool stopRequested() const;
     bool sendRow(const Plan& plan, qsizetype index);
     RowSent sendSteps(const CampaignSteps& steps, const Plan& plan, qsizetype index);
-    bool rowFailedSoFar(const std::shared_ptr<CampaignRowOutcome>& outcome);
+    bool callsFailed(const CampaignSteps& calls, CampaignRowOutcome& outcome);
     void noticeRefused(const Plan& plan, qsizetype index, const QString& refusal);
     void failRow(int row, int statusColumn, const QString& cell, const QString& reason,
                  const QString& status, const QString& tipoerro);

@@ -3,9 +3,6 @@
 #include "data/Database.h"
 
 #include <QFile>
-#include <QSqlError>
-
-#include <sys/stat.h>
 
 namespace tulipax {
 namespace {
@@ -28,16 +25,10 @@ QString jetKey(const QString& text) {
 
 DoNotSendList::DoNotSendList(Database& db)
     : m_db{&db}
-    , m_version{m_db->connection()}
-    , m_log{QFile::encodeName(m_db->fileName()) + "-wal"} {
-    m_version.setForwardOnly(true);
-    if (!m_version.prepare(QStringLiteral("PRAGMA data_version")))
-        throw DatabaseError(m_version.lastError().text());
-}
+    , m_version{db, QStringLiteral("PRAGMA data_version")}
+    , m_log{QFile::encodeName(m_db->fileName()) + "-wal"} {}
 
-DoNotSendList::~DoNotSendList() {
-    m_version = QSqlQuery{};
-}
+DoNotSendList::~DoNotSendList() = default;
 
 bool DoNotSendList::contains(const QString& chatId) {
     reloadIfChanged();
@@ -49,7 +40,7 @@ bool DoNotSendList::contains(const QString& chatId) {
 // The stamp is taken before the version is read: a change that lands in between moves the
 // stamp again, and the next lookup looks once more.
 void DoNotSendList::reloadIfChanged() {
-    const FileStamp now = stamp();
+    const FileStamp now = FileStamp::of(m_log);
     if (now == m_stamp && m_loadedVersion >= 0)
         return;
     m_stamp = now;
@@ -64,23 +55,8 @@ void DoNotSendList::reloadIfChanged() {
     m_loadedVersion = version;
 }
 
-DoNotSendList::FileStamp DoNotSendList::stamp() const {
-    FileStamp result;
-    struct stat info {};
-    if (::stat(m_log.constData(), &info) == 0) {
-        result.size = info.st_size;
-        result.modifiedNs = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
-    }
-    return result;
-}
-
 qint64 DoNotSendList::dataVersion() {
-    if (!m_version.exec() || !m_version.next())
-        throw DatabaseError(m_version.lastError().text());
-    const qint64 version = m_version.value(0).toLongLong();
-    // An open statement would hold its read snapshot and keep later reads in the past.
-    m_version.finish();
-    return version;
+    return m_version.integer();
 }
 
 } // namespace tulipax

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/PreparedStatement.h"
+#include "platform/FileStamp.h"
+
 #include <QSet>
-#include <QSqlQuery>
 #include <QString>
 
 #include <memory>
@@ -33,18 +35,11 @@ public:
     bool contains(const QString& chatId);
 
 private:
-    struct FileStamp {
-        qint64 size = -1;
-        qint64 modifiedNs = -1;
-        bool operator==(const FileStamp&) const = default;
-    };
-
     void reloadIfChanged();
     qint64 dataVersion();
-    FileStamp stamp() const;
 
     Database* m_db;
-    QSqlQuery m_version;
+    PreparedStatement m_version;
     QByteArray m_log;
     FileStamp m_stamp;
     qint64 m_loadedVersion = -1;

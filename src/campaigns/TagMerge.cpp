@@ -21,7 +21,8 @@ QString TagMerge::merged(const QStringList& values) const {
     for (QString& line : lines) {
         for (qsizetype i = 0; i < m_tags.size(); ++i) {
             // An empty tag would match between every two characters; it replaces nothing.
-            if (!m_tags[i].isEmpty())
+            // Most lines hold no tag at all: looking is cheaper than replacing.
+            if (!m_tags[i].isEmpty() && line.contains(m_tags[i]))
                 line.replace(m_tags[i], values.value(i));
         }
     }

@@ -4,11 +4,18 @@
 #include <QMutex>
 #include <QThread>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
 namespace tulipax {
+namespace {
+
+// Short enough for the window to paint at an animation's pace between two turns.
+constexpr std::chrono::milliseconds turnBudget{8};
+
+} // namespace
 
 // The work handed over and not yet run, in order, and whether a turn of the window's event
 // loop is already on its way to run it.
@@ -32,17 +39,23 @@ struct WindowThread::Queue {
             postDrainTurn(self);
     }
 
-    // Window thread. Runs what has arrived so far; what arrives meanwhile gets a turn of its
-    // own, after the window's pending events (its paints among them).
-    void drain(const std::shared_ptr<Queue>& self) {
-        std::deque<std::function<void()>> batch;
-        {
-            std::lock_guard lock{mutex};
-            batch.swap(work);
-        }
-        for (const std::function<void()>& item : batch)
+    // Window thread. Runs what has arrived so far, for one turn's worth of time at most;
+    // what is left and what arrives meanwhile get a turn of their own, after the window's
+    // pending events (its paints among them). A worker that hands over work faster than the
+    // window runs it cannot hold up the window for longer than a turn.
+    // Unbounded, it runs everything there is.
+    void drain(const std::shared_ptr<Queue>& self, bool bounded = true) {
+        const auto end = std::chrono::steady_clock::now() + turnBudget;
+        std::unique_lock lock{mutex};
+        while (!work.empty()) {
+            std::function<void()> item = std::move(work.front());
+            work.pop_front();
+            lock.unlock();
             item();
-        std::lock_guard lock{mutex};
+            lock.lock();
+            if (bounded && std::chrono::steady_clock::now() >= end)
+                break;
+        }
         if (work.empty())
             drainPosted = false;
         else
@@ -69,7 +82,7 @@ void WindowThread::run(const std::function<void()>& work) const {
     // Already on the window's thread (a start check made there): run what is pending first,
     // then the work, instead of waiting for a turn that could only come after this one.
     if (m_context.thread() == QThread::currentThread()) {
-        m_queue->drain(m_queue);
+        m_queue->drain(m_queue, false);
         work();
         return;
     }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tulipax {
 
 namespace {
@@ -303,6 +305,11 @@ void ComposerTab::campaignStarted(int statusColumn) {
     m_banner->hide();
     m_parar->setEnabled(true);
     setCleaningEnabled(true);
+    // Every column the campaign writes, made at once: widening a long list costs a pass
+    // over all its cells. A resumed campaign brings its messages merged.
+    const int tagCount = m_resume ? 0 : static_cast<int>(tags().size());
+    m_grid->ensureColumns(
+        std::max(statusColumn + 1, tagCount ? kFirstTagValueColumn + tagCount : 0));
     m_grid->setText(0, statusColumn, QStringLiteral("Status"));
     m_statusColumn = statusColumn;
 }
@@ -313,9 +320,8 @@ CampaignNotice& ComposerTab::notice() {
 
 void ComposerTab::writeWorkingColumns(int row, const QString& merged,
                                       const QStringList& tagValues) {
-    m_grid->setText(row, kMergedColumn, merged);
-    for (int index = 0; index < tagValues.size(); ++index)
-        m_grid->setText(row, kFirstTagValueColumn + index, tagValues[index]);
+    static_assert(kFirstTagValueColumn == kMergedColumn + 1);
+    m_grid->setTexts(row, kMergedColumn, QStringList{merged} + tagValues);
 }
 
 void ComposerTab::showProgress(int row, int total) {

@@ -3,8 +3,10 @@
 #include "spreadsheet/SpreadsheetGrid.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 #include <memory>
+#include <vector>
 
 namespace tulipax {
 
@@ -54,9 +56,10 @@ void RecipientGrid::nameColumns() {
 
 void RecipientGrid::load(const SpreadsheetGrid& sheet) {
     setUpdatesEnabled(false);
-    clearContents();
-    setRowCount(sheet.rowCount());
+    // Columns first, while the grid has no rows (see ensureColumns).
+    setRowCount(0);
     setColumnCount(sheet.columnCount());
+    setRowCount(sheet.rowCount());
     nameColumns();
     for (int row = 0; row < sheet.rowCount(); ++row)
         for (int column = 0; column < sheet.columnCount(); ++column)
@@ -73,20 +76,70 @@ QString RecipientGrid::text(int row, int column) const {
 void RecipientGrid::setText(int row, int column, const QString& text) {
     if (row >= rowCount())
         setRowCount(row + 1);
-    if (column >= columnCount()) {
-        setColumnCount(column + 1);
-        nameColumns();
+    ensureColumns(column + 1);
+    place(row, column, text);
+}
+
+// A campaign writes its working columns for every row of the list before the first send; the
+// view repainting for each cell would cost more than the cells themselves.
+void RecipientGrid::setTexts(int row, int firstColumn, const QStringList& texts) {
+    if (row >= rowCount())
+        setRowCount(row + 1);
+    ensureColumns(firstColumn + static_cast<int>(texts.size()));
+    {
+        const QSignalBlocker quiet{model()};
+        for (int i = 0; i < texts.size(); ++i)
+            place(row, firstColumn + i, texts[i]);
     }
+    viewport()->update();
+}
+
+void RecipientGrid::place(int row, int column, const QString& text) {
     if (QTableWidgetItem* cell = item(row, column))
         cell->setText(text);
     else
         setItem(row, column, std::make_unique<QTableWidgetItem>(text).release());
 }
 
+// QTableWidget makes room for a new column row by row, moving every later cell each time:
+// on an imported list of many thousand rows that takes minutes. So the cells are taken out,
+// the columns added while the grid has no rows and the cells put back, in one pass each.
+// Taking and putting back only moves the cells; the view hears of it once, at the end.
+void RecipientGrid::ensureColumns(int count) {
+    const int columns = columnCount();
+    if (count <= columns)
+        return;
+    const int rows = rowCount();
+    std::vector<QTableWidgetItem*> cells(static_cast<std::size_t>(rows) * columns);
+    const auto at = [columns](int row, int column) {
+        return static_cast<std::size_t>(row) * columns + column;
+    };
+    {
+        const QSignalBlocker quiet{model()};
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                cells[at(row, column)] = takeItem(row, column);
+    }
+    setRowCount(0);
+    setColumnCount(count);
+    setRowCount(rows);
+    {
+        const QSignalBlocker quiet{model()};
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+                if (QTableWidgetItem* cell = cells[at(row, column)])
+                    setItem(row, column, cell);
+    }
+    nameColumns();
+    viewport()->update();
+}
+
 QList<QStringList> RecipientGrid::rows() const {
     QList<QStringList> rows;
+    rows.reserve(rowCount());
     for (int row = 0; row < rowCount(); ++row) {
         QStringList cells;
+        cells.reserve(columnCount());
         for (int column = 0; column < columnCount(); ++column)
             cells.append(text(row, column));
         rows.append(cells);

@@ -21,6 +21,10 @@ public:
     QString text(int row, int column) const;
     // Grows the grid when the cell lies outside it.
     void setText(int row, int column, const QString& text);
+    // The cells of `row` from `firstColumn` on, growing the grid as setText does.
+    void setTexts(int row, int firstColumn, const QStringList& texts);
+    // At least `count` columns, the new ones empty.
+    void ensureColumns(int count);
     // Every row, each as wide as the grid.
     QList<QStringList> rows() const;
     // One empty row, as after a campaign.
@@ -30,6 +34,7 @@ public:
     int numberColumnWidth() const;
 
 private:
+    void place(int row, int column, const QString& text);
     void nameColumns();
 };
 

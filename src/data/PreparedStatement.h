@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tulipax {
+
+class Database;
+
+// A statement translated from the Jet dialect and prepared once on a connection, then run
+// many times with new values: the path for a statement run once per row of a large batch,
+// where translating and preparing it anew would cost several times the write itself. It
+// talks to SQLite directly, so a run costs no more than binding and stepping.
+//
+// Values are bound to the parameters in their order of appearance (0 for the first). Texts
+// are bound as given, a null text as an empty one (the columns written this way are NOT
+// NULL); dates are passed in their stored form. Failures throw DatabaseError.
+class PreparedStatement final {
+public:
+    // `db` must outlive the statement and stay open while it runs.
+    PreparedStatement(Database& db, const QString& jetSql);
+    ~PreparedStatement();
+
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    void bindText(int index, const QString& text);
+    void bindInteger(int index, qint64 value);
+    // Runs the statement with the values bound so far (they stay bound for the next run);
+    // returns the number of rows it changed.
+    int run();
+    // Binds `values` (texts, integers, booleans) in order, then runs.
+    int run(const QVariantList& values);
+    // Runs a statement that gives one integer (a count, a pragma's value) and returns it; 0
+    // when it gives no row.
+    qint64 integer();
+    // The key the last insert on this connection gave its row.
+    qint64 lastInsertId() const;
+
+private:
+    [[noreturn]] void fail() const;
+
+    sqlite3* m_db{};
+    sqlite3_stmt* m_statement{};
+};
+
+// BEGIN IMMEDIATE up to commit(); rolled back when left without commit. Immediate, so a
+// transaction that reads before it writes waits for a writer on another connection instead
+// of failing at its first write.
+class ImmediateTransaction final {
+public:
+    explicit ImmediateTransaction(Database& db);
+    ~ImmediateTransaction();
+
+    ImmediateTransaction(const ImmediateTransaction&) = delete;
+    ImmediateTransaction& operator=(const ImmediateTransaction&) = delete;
+
+    void commit();
+
+private:
+    sqlite3* m_db{};
+    bool m_open{false};
+};
+
+} // namespace tulipax

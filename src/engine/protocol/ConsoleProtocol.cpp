@@ -32,11 +32,21 @@ bool isQrHeader(TTypeHeader header) {
     return header == H::Th_GetQrCodeForm || header == H::Th_GetQrCodeWEB;
 }
 
+// Room for `size` bytes in `buffer` with the parser's padding behind them. The bytes are
+// left as they are, and a buffer an answer still shares is not written over.
+char* writable(QByteArray& buffer, std::size_t size) {
+    const auto needed = static_cast<qsizetype>(size + jsonPadding());
+    if (!buffer.isDetached() || buffer.capacity() < needed)
+        buffer = QByteArray(needed, Qt::Uninitialized);
+    buffer.resize(static_cast<qsizetype>(size));
+    return buffer.data();
+}
+
 // Copies `text` into `buffer` with the parser's padding behind it.
-std::string_view padded(std::string& buffer, std::string_view text) {
-    buffer.reserve(text.size() + jsonPadding());
-    buffer.assign(text);
-    return buffer;
+std::string_view padded(QByteArray& buffer, std::string_view text) {
+    char* out = writable(buffer, text.size());
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
 }
 
 } // namespace
@@ -169,17 +179,15 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
 }
 
 bool ConsoleProtocol::readPlainEnvelope(std::string_view line, Envelope& envelope) {
-    const std::size_t needed = line.size() + jsonPadding();
-    if (m_unescapedCapacity < needed) {
-        m_unescaped = std::make_unique_for_overwrite<char[]>(needed);
-        m_unescapedCapacity = needed;
-    }
+    char* out = writable(m_unescaped, line.size());
     std::string_view name;
     std::size_t size = 0;
-    if (!scanPlainEnvelope(line, name, m_unescaped.get(), size))
+    if (!scanPlainEnvelope(line, name, out, size))
         return false;
+    m_unescaped.resize(static_cast<qsizetype>(size));
     envelope.name = toQString(name);
-    envelope.payload = {m_unescaped.get(), size};
+    envelope.payload = {out, size};
+    m_text = &m_unescaped;
     return true;
 }
 
@@ -188,7 +196,7 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
     // whole line and the copies around it.
     if (readPlainEnvelope(line, envelope))
         return true;
-    m_payload.clear();
+    m_text = &m_payload;
     const QString error = withParsedJson(
         padded(m_line, line),
         [&](const dom::element& root) {
@@ -205,6 +213,7 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
                 envelope.payload = padded(m_payload, text);
             else
                 envelope.payload = padded(m_payload, simdjson::minify(result));
+            m_text = &m_payload;
         },
         true);
     if (!error.isEmpty()) {
@@ -229,6 +238,7 @@ std::string_view ConsoleProtocol::cut(Cut what, std::string_view payload, std::s
     case Cut::Inner:
         return innerCut(payload);
     case Cut::Line:
+        m_text = &m_line;
         return padded(m_line, line);
     }
     return payload;
@@ -253,7 +263,7 @@ void ConsoleProtocol::write(const QString& caption, const QString& text) {
 
 template <class T, void (EngineNotifications::*Event)(T&)>
 void ConsoleProtocol::deliver(const Route& route, std::string_view text) {
-    const auto answer = parseResponse<T>(text, m_log, true);
+    const auto answer = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(*answer);
 }
@@ -261,14 +271,14 @@ void ConsoleProtocol::deliver(const Route& route, std::string_view text) {
 template <class T, std::unique_ptr<T> ConsoleProtocol::*Kept,
           void (EngineNotifications::*Event)(T&)>
 void ConsoleProtocol::keep(const Route& route, std::string_view text) {
-    this->*Kept = parseResponse<T>(text, m_log, true);
+    this->*Kept = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(*(this->*Kept));
 }
 
 template <class T, void (EngineNotifications::*Event)(const QString&)>
 void ConsoleProtocol::value(const Route& route, std::string_view text) {
-    const auto answer = parseResponse<T>(text, m_log, true);
+    const auto answer = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(answer->Result);
 }
@@ -286,7 +296,7 @@ void ConsoleProtocol::qrCode(const Route& route, std::string_view line) {
 }
 
 void ConsoleProtocol::changeConnect(const Route&, std::string_view text) {
-    const auto change = parseResponse<TOnChangeConnect>(text, m_log, true);
+    const auto change = parseResponse<TOnChangeConnect>(*m_text, text, m_log, true);
     if (change->Result)
         return;
     if (m_host)
@@ -296,7 +306,7 @@ void ConsoleProtocol::changeConnect(const Route&, std::string_view text) {
 
 void ConsoleProtocol::logOnly(std::string_view payload) {
     // Reserved and connection-state headers: parsed for the log, no event.
-    parseResponse<TClassPadraoString>(payload, m_log, true);
+    parseResponse<TClassPadraoString>(*m_text, payload, m_log, true);
 }
 
 } // namespace tulipax

@@ -102,14 +102,17 @@ private:
     std::unique_ptr<TProductsList> m_productList;
     std::unique_ptr<TWppCrashClass> m_wppCrash;
     // Reused between lines (with the parser's padding behind the text), so a large line
-    // costs no fresh allocation and no extra copy. A handler that lets the next line in
-    // before it returns is safe: each line is parsed before its event is raised.
-    std::string m_line;
-    std::string m_payload;
-    // The result of a plain envelope, unescaped straight from the line; its bytes are left
-    // uninitialised between uses, as a std::string would zero them on every resize.
-    std::unique_ptr<char[]> m_unescaped;
-    std::size_t m_unescapedCapacity{};
+    // costs no fresh allocation and no extra copy. The answer parsed from one of them
+    // shares its bytes (for its JSON text) instead of copying them; a buffer an answer
+    // still holds is left to it and the next line gets a fresh one. A handler that lets
+    // the next line in before it returns is safe: each line is parsed before its event is
+    // raised.
+    QByteArray m_line;
+    QByteArray m_payload;
+    // The result of a plain envelope, unescaped straight from the line.
+    QByteArray m_unescaped;
+    // Which of the three holds the text being delivered.
+    const QByteArray* m_text{};
 };
 
 } // namespace tulipax

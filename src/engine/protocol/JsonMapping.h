@@ -62,6 +62,11 @@ private:
     std::vector<Slot> m_slots;
     std::vector<std::uint64_t> m_words;
     std::size_t m_mask{};
+    // Numbers the tables, for what each thread remembers of the objects filled through
+    // them (see JsonMapped::fill).
+    std::size_t m_id{};
+
+    friend class JsonMapped;
 };
 
 // Root of every class the console answers are mapped into.

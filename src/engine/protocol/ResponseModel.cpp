@@ -369,10 +369,19 @@ void TRetornoAllGroupAdmins::afterParse(std::string_view text) {
     Numbers = nonEmptyLines(adminLinesText(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
-void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log, bool padded) {
+void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log, bool) {
+    // A copy with the parser's padding behind it, so the parser need not copy it once more.
+    QByteArray owner;
+    owner.reserve(qsizetype(utf8.size() + jsonPadding()));
+    owner.append(utf8.data(), qsizetype(utf8.size()));
+    parseResponse(target, owner, {owner.constData(), utf8.size()}, log, true);
+}
+
+void parseResponse(TClassPadrao& target, const QByteArray& owner, std::string_view utf8,
+                   ProtocolLog* log, bool padded) {
     // The text the object was parsed from: after the cut of the answers that unwrap theirs.
     const std::string_view text = target.inputCut(utf8);
-    target.setJsonString(QByteArray{text.data(), qsizetype(text.size())});
+    target.setJsonString(owner, text);
     const bool logging = log && log->enabled();
     FillErrors errors;
     const QString parseError = withParsedJson(

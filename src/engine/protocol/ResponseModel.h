@@ -38,8 +38,16 @@ class TClassPadrao : public JsonMapped {
 public:
     // The exact JSON text the object was parsed from; converted when asked for, as most
     // handlers never read it.
-    QString JsonString() const { return QString::fromUtf8(m_jsonText); }
-    void setJsonString(QByteArray utf8) { m_jsonText = std::move(utf8); }
+    QString JsonString() const {
+        return QString::fromUtf8(m_jsonText.constData() + m_textFrom, m_textSize);
+    }
+    // Keeps `text`, which lies inside `owner`, by sharing the owner's bytes: a line of
+    // several megabytes is not copied again for a text few handlers read.
+    void setJsonString(const QByteArray& owner, std::string_view text) {
+        m_jsonText = text.empty() ? QByteArray{} : owner;
+        m_textFrom = text.empty() ? 0 : text.data() - owner.constData();
+        m_textSize = static_cast<qsizetype>(text.size());
+    }
     QString Name;
     TTypeHeader TypeHeader{TTypeHeader::Th_None};
     bool InjectWorking{};
@@ -53,6 +61,8 @@ public:
 
 private:
     QByteArray m_jsonText;
+    qsizetype m_textFrom{};
+    qsizetype m_textSize{};
 };
 
 class TClassPadraoString : public TClassPadrao {
@@ -652,11 +662,22 @@ public:
 // `padded`: see withParsedJson.
 void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log,
                    bool padded = false);
+// The same for `utf8` lying inside `owner`, whose bytes the object then shares.
+void parseResponse(TClassPadrao& target, const QByteArray& owner, std::string_view utf8,
+                   ProtocolLog* log, bool padded);
 
 template <class T>
 std::unique_ptr<T> parseResponse(std::string_view utf8, ProtocolLog* log, bool padded = false) {
     auto object = std::make_unique<T>();
     parseResponse(*object, utf8, log, padded);
+    return object;
+}
+
+template <class T>
+std::unique_ptr<T> parseResponse(const QByteArray& owner, std::string_view utf8, ProtocolLog* log,
+                                 bool padded) {
+    auto object = std::make_unique<T>();
+    parseResponse(*object, owner, utf8, log, padded);
     return object;
 }
 

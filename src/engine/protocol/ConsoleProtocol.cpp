@@ -173,8 +173,11 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
         write(QStringLiteral("CONSOLE"), toQString(utf8Line));
         return;
     }
-    if (m_host && !isQrHeader(header))
-        m_host->hideQrCode();
+    if (m_qrShowing && !isQrHeader(header)) {
+        m_qrShowing = false;
+        if (m_host)
+            m_host->hideQrCode();
+    }
     dispatch(header, envelope.payload, utf8Line);
 }
 
@@ -290,6 +293,7 @@ void ConsoleProtocol::text(const Route& route, std::string_view text) {
 }
 
 void ConsoleProtocol::qrCode(const Route& route, std::string_view line) {
+    m_qrShowing = true;
     if (m_host)
         m_host->qrCode(route.header, toQString(line));
     report(H::Th_GetQrCodeWEB);

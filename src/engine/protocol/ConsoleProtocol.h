@@ -20,7 +20,8 @@ public:
     virtual ~HostActions() = default;
     // A QR-code message; `envelope` is the whole console line.
     virtual void qrCode(TTypeHeader header, const QString& envelope) = 0;
-    // Any answer other than a login code: the QR window has done its job.
+    // The first answer other than a login code after the code was shown: the QR window has
+    // done its job.
     virtual void hideQrCode() = 0;
     // The phone ended the session: the host stops its timers and stops listening to the
     // page before the forced disconnect is reported.
@@ -49,6 +50,9 @@ public:
     // Whether the page sends `header` with an answer that the engine's event takes; such a
     // header reported without its answer is an error.
     static bool carriesAnswer(TTypeHeader header);
+    // The host showed the QR window on its own (before any code arrived): the next answer
+    // hides it, as it would after a code.
+    void qrCodeShown() { m_qrShowing = true; }
 
     // The last header sent to the notification centre.
     TTypeHeader lastHeader() const { return m_lastHeader; }
@@ -97,6 +101,9 @@ private:
     ProtocolLog* m_log;
     HostActions* m_host;
     TTypeHeader m_lastHeader{TTypeHeader::Th_None};
+    // A code was shown since the last answer: the host is asked to hide it once, not on
+    // every line.
+    bool m_qrShowing{};
     std::unique_ptr<TChatList> m_chatList;
     std::unique_ptr<TMessagesList> m_messagesList;
     std::unique_ptr<TProductsList> m_productList;

@@ -218,22 +218,28 @@ KeyOrder& keyOrderOf(std::size_t table) {
 class TextCache final {
 public:
     TextCache()
-        : m_slots(slotCount) {}
+        : m_slots(slotCount) {
+        m_entries.reserve(maxEntries);
+    }
 
     QString text(std::string_view utf8) {
         if (utf8.size() > maxLength)
             return convert(utf8);
         const std::uint64_t hash = hashOf(utf8);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
         std::size_t slot = hash & (slotCount - 1);
         for (int probe = 0; probe < maxProbes; ++probe, slot = (slot + 1) & (slotCount - 1)) {
             Slot& entry = m_slots[slot];
-            if (entry.utf8.data() == nullptr) {
-                entry = Slot{hash, utf8, convert(utf8)};
+            if (entry.index == 0) {
+                if (m_entries.size() == maxEntries)
+                    break;
+                m_entries.push_back({utf8, convert(utf8)});
+                entry = Slot{tag, static_cast<std::uint32_t>(m_entries.size())};
                 m_used.push_back(static_cast<std::uint32_t>(slot));
-                return entry.value;
+                return m_entries.back().value;
             }
-            if (entry.hash == hash && entry.utf8 == utf8)
-                return entry.value;
+            if (entry.tag == tag && m_entries[entry.index - 1].utf8 == utf8)
+                return m_entries[entry.index - 1].value;
         }
         return convert(utf8);
     }
@@ -243,19 +249,26 @@ public:
         for (const std::uint32_t slot : m_used)
             m_slots[slot] = Slot{};
         m_used.clear();
+        m_entries.clear();
     }
 
     // Documents smaller than this gain too little from it.
     static constexpr std::size_t worthFrom = 16 * 1024;
 
 private:
-    static constexpr std::size_t slotCount = 4096;
+    // The slots stay small so that the table, probed for every text, stays in the nearest
+    // cache; the texts themselves sit in a list of their own, reached only on a likely hit.
+    static constexpr std::size_t slotCount = 8192;
+    static constexpr std::size_t maxEntries = slotCount / 2;
     static constexpr std::size_t maxLength = 64;
     static constexpr int maxProbes = 8;
 
     struct Slot {
-        std::uint64_t hash{};
-        std::string_view utf8; // in the document; null: free
+        std::uint32_t tag{};   // the upper half of the text's hash
+        std::uint32_t index{}; // in m_entries, plus one; 0: free
+    };
+    struct Entry {
+        std::string_view utf8; // in the document
         QString value;
     };
 
@@ -271,10 +284,11 @@ private:
             hash = mixWord(hash, load64(text.data() + i));
         if (i < n)
             hash = mixWord(hash, tailWord(text.data(), n, n - i));
-        return hash;
+        return mixWord(hash, hash >> 29);
     }
 
     std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
     std::vector<std::uint32_t> m_used;
 };
 

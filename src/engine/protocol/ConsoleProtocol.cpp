@@ -28,6 +28,20 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The header a message name stands for; names are short ASCII words, looked up without
+// building a text.
+TTypeHeader headerOf(std::string_view name) {
+    std::array<char16_t, 64> wide{};
+    if (name.size() > wide.size())
+        return typeHeaderFromName(toQString(name));
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return typeHeaderFromName(toQString(name));
+        wide[i] = static_cast<char16_t>(name[i]);
+    }
+    return typeHeaderFromName(QStringView{wide.data(), static_cast<qsizetype>(name.size())});
+}
+
 bool isQrHeader(TTypeHeader header) {
     return header == H::Th_GetQrCodeForm || header == H::Th_GetQrCodeWEB;
 }
@@ -160,7 +174,7 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
     Envelope envelope;
     if (!readEnvelope(utf8Line, envelope))
         return;
-    const TTypeHeader header = typeHeaderFromName(envelope.name);
+    const TTypeHeader header = headerOf(envelope.name);
     if (header == H::Th_None) {
         if (!envelope.payload.empty()) {
             const QString payload = toQString(envelope.payload);
@@ -188,7 +202,7 @@ bool ConsoleProtocol::readPlainEnvelope(std::string_view line, Envelope& envelop
     if (!scanPlainEnvelope(line, name, out, size))
         return false;
     m_unescaped.resize(static_cast<qsizetype>(size));
-    envelope.name = toQString(name);
+    envelope.name = name;
     envelope.payload = {out, size};
     m_text = &m_unescaped;
     return true;
@@ -206,8 +220,10 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
             if (!root.is_object())
                 return;
             std::string_view name;
-            if (root["name"].get_string().get(name) == simdjson::SUCCESS)
-                envelope.name = toQString(name);
+            if (root["name"].get_string().get(name) == simdjson::SUCCESS) {
+                m_name.assign(name);
+                envelope.name = m_name;
+            }
             dom::element result;
             if (root["result"].get(result) != simdjson::SUCCESS || result.is_null())
                 return;

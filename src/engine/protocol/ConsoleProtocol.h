@@ -64,7 +64,8 @@ public:
 
 private:
     struct Envelope {
-        QString name;
+        // In the line, or in m_name for a line the general parser read.
+        std::string_view name;
         std::string_view payload; // in m_payload, padded for the parser
     };
     struct Route;
@@ -118,6 +119,7 @@ private:
     QByteArray m_payload;
     // The result of a plain envelope, unescaped straight from the line.
     QByteArray m_unescaped;
+    std::string m_name;
     // Which of the three holds the text being delivered.
     const QByteArray* m_text{};
 };

@@ -59,12 +59,12 @@ unsigned specialMask(__m128i block) {
 
 enum class Stop { Closed, Invalid, More };
 
-// Unescapes 16-byte blocks while at least 48 bytes remain. JSON text inside a string has an
-// escape every few bytes, so every escape of a block is served from its one mask: the next
+// Unescapes 16-byte blocks while at least 48 bytes remain, up to `limit`. JSON text inside a string
+// has an escape every few bytes, so every escape of a block is served from its one mask: the next
 // position then depends on cheap bit steps, not on a fresh load. Plain runs are copied as
 // whole blocks (`out` has the room); only the copy position moves over what was plain.
-Stop unescapeBlocks(const char*& in, const char* end, char*& out) {
-    while (end - in >= 48) {
+Stop unescapeBlocks(const char*& in, const char* limit, const char* end, char*& out) {
+    while (in < limit && end - in >= 48) {
         unsigned mask = specialMask(load16(in));
         unsigned pos = 0;
         while (mask != 0) {
@@ -94,32 +94,10 @@ Stop unescapeBlocks(const char*& in, const char* end, char*& out) {
 #endif
 
 #if defined(TULIPAX_WIDE_SCAN)
-// One escape or plain byte at a time until `in` has passed `limit`.
-Stop unescapeBytes(const char*& in, const char* limit, const char* end, char*& out) {
-    while (in < limit) {
-        if (!isSpecial(*in)) {
-            *out++ = *in++;
-            continue;
-        }
-        if (static_cast<unsigned char>(*in) < 0x20)
-            return Stop::Invalid;
-        if (*in == '"')
-            return Stop::Closed;
-        if (end - in < 2)
-            return Stop::Invalid;
-        const char plain = escapes[static_cast<unsigned char>(in[1])];
-        if (plain == 0)
-            return Stop::Invalid;
-        *out++ = plain;
-        in += 2;
-    }
-    return Stop::More;
-}
-
 // Where the processor has byte compression: the escapes of JSON text inside a string are
 // nearly all \" (and now and then \/), which stand for the byte behind them, so a 64-byte
 // block whose escapes are all of that kind only loses its backslashes, in one step. Any
-// other block goes byte by byte. Writes whole blocks at `out`, which never runs ahead of
+// other block goes the 16-byte way. Writes whole blocks at `out`, which never runs ahead of
 // `in`, while at least 64 bytes remain.
 __attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"))) Stop
 unescapeWide(const char*& in, const char* end, char*& out) {
@@ -144,7 +122,7 @@ unescapeWide(const char*& in, const char* end, char*& out) {
                             (escaped & before & ~(quotes | slashes)) == 0 &&
                             (controls & before) == 0;
         if (!simple) {
-            const Stop stop = unescapeBytes(in, in + 64, end, out);
+            const Stop stop = unescapeBlocks(in, in + 64, end, out);
             if (stop != Stop::More)
                 return stop;
             continue;
@@ -178,7 +156,7 @@ bool unescapeString(const char*& in, const char* end, char*& out) {
     }
 #endif
 #if defined(__SSE2__)
-    const Stop stop = unescapeBlocks(in, end, out);
+    const Stop stop = unescapeBlocks(in, end, end, out);
     if (stop != Stop::More)
         return stop == Stop::Closed;
 #endif

@@ -616,6 +616,13 @@ public:
 
     std::string_view inputCut(std::string_view text) const override;
     void afterFill() override;
+
+private:
+    static void readJsonMessage(JsonMapped& object, const simdjson::dom::element& value,
+                                std::string_view name, FillErrors& errors);
+    // The sent message as the document holds it, while the document is being filled; empty
+    // when it was not a text (JsonMessage is read instead).
+    std::string_view m_messageUtf8;
 };
 
 class TIncomingiCall final : public TClassPadrao {

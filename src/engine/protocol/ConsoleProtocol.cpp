@@ -6,6 +6,8 @@
 
 #include <simdjson.h>
 
+#include <QStringEncoder>
+
 #include <array>
 
 namespace tulipax {
@@ -164,8 +166,15 @@ bool ConsoleProtocol::carriesAnswer(TTypeHeader header) {
 }
 
 void ConsoleProtocol::process(const QString& line) {
-    const QByteArray utf8 = line.toUtf8();
-    process(std::string_view{utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    // Converted once, into a buffer kept between lines; everything after reads these bytes.
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    const auto room = static_cast<std::size_t>(encoder.requiredSpace(line.size()));
+    if (m_lineUtf8Capacity < room) {
+        m_lineUtf8 = std::make_unique_for_overwrite<char[]>(room);
+        m_lineUtf8Capacity = room;
+    }
+    const char* end = encoder.appendToBuffer(m_lineUtf8.get(), line);
+    process(std::string_view{m_lineUtf8.get(), static_cast<std::size_t>(end - m_lineUtf8.get())});
 }
 
 void ConsoleProtocol::process(std::string_view utf8Line) {

@@ -120,6 +120,9 @@ private:
     // The result of a plain envelope, unescaped straight from the line.
     QByteArray m_unescaped;
     std::string m_name;
+    // A line that arrives as text, in UTF-8; its bytes are left uninitialised between uses.
+    std::unique_ptr<char[]> m_lineUtf8;
+    std::size_t m_lineUtf8Capacity{};
     // Which of the three holds the text being delivered.
     const QByteArray* m_text{};
 };

@@ -84,6 +84,21 @@ inline void foldKey(std::string_view text, FoldedKey& key) {
     key.hash = hash;
 }
 
+// Equal texts, compared in at most two words when short (member names and most values).
+bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    if (n == 0)
+        return true;
+    if (n <= 8)
+        return tailWord(a.data(), n, n) == tailWord(b.data(), n, n);
+    return load64(a.data()) == load64(b.data()) &&
+           tailWord(a.data(), n, n - 8) == tailWord(b.data(), n, n - 8);
+}
+
 bool sameKey(const std::uint64_t* words, std::uint64_t hash, const FoldedKey& key) {
     if (hash != key.hash)
         return false;
@@ -238,7 +253,7 @@ public:
                 m_used.push_back(static_cast<std::uint32_t>(slot));
                 return m_entries.back().value;
             }
-            if (entry.tag == tag && m_entries[entry.index - 1].utf8 == utf8)
+            if (entry.tag == tag && sameText(m_entries[entry.index - 1].utf8, utf8))
                 return m_entries[entry.index - 1].value;
         }
         return convert(utf8);
@@ -411,7 +426,7 @@ void JsonMapped::fill(const simdjson::dom::element& object, FillErrors& errors) 
         // position only, never held across a read.
         const JsonField* target = nullptr;
         auto& keys = order.keys;
-        if (position < keys.size() && keys[position].key == member.key) {
+        if (position < keys.size() && sameText(keys[position].key, member.key)) {
             target = keys[position].field;
         } else {
             target = table.find(member.key);
@@ -657,6 +672,11 @@ bool isObject(const dom::element& value) {
 bool isEmptyArray(const dom::element& value) {
     dom::array array;
     return value.get_array().get(array) == simdjson::SUCCESS && array.size() == 0;
+}
+
+std::size_t arrayLength(const dom::element& value) {
+    dom::array array;
+    return value.get_array().get(array) == simdjson::SUCCESS ? array.size() : 0;
 }
 
 bool forEachObject(const dom::element& value,

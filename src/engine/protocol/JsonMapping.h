@@ -157,6 +157,8 @@ bool forEachObject(const simdjson::dom::element& value,
                    const std::function<void(const simdjson::dom::element&)>& each);
 // An empty array; such members are skipped like empty texts.
 bool isEmptyArray(const simdjson::dom::element& value);
+// The number of items of an array (0 for anything else).
+std::size_t arrayLength(const simdjson::dom::element& value);
 
 template <class T>
 void readValue(std::unique_ptr<T>& target, const simdjson::dom::element& value,
@@ -175,6 +177,7 @@ void readValue(std::vector<std::unique_ptr<T>>& target, const simdjson::dom::ele
     if (isEmptyArray(value))
         return;
     std::vector<std::unique_ptr<T>> items;
+    items.reserve(arrayLength(value));
     const bool ok = forEachObject(value, [&](const simdjson::dom::element& item) {
         auto object = std::make_unique<T>();
         object->fill(item, errors);

@@ -66,7 +66,7 @@ private:
     struct Envelope {
         // In the line, or in m_name for a line the general parser read.
         std::string_view name;
-        std::string_view payload; // in m_payload, padded for the parser
+        std::string_view payload; // in m_unescaped or m_payload, padded for the parser
     };
     struct Route;
     // What of the line a kind's class is parsed from.

@@ -666,10 +666,12 @@ public:
 // Parses `utf8` into `target`: fills the members, keeps the text, writes the pretty-printed
 // JSON to `log` (when one is given and enabled), sets the type header from the name and
 // logs what could not be filled. Text that is not a JSON object leaves the defaults.
-// `padded`: see withParsedJson.
+// The object keeps a copy of the text (made with the parser's padding, so `padded` changes
+// nothing here).
 void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log,
                    bool padded = false);
-// The same for `utf8` lying inside `owner`, whose bytes the object then shares.
+// The same for `utf8` lying inside `owner`, whose bytes the object then shares instead of
+// copying them. `padded`: see withParsedJson.
 void parseResponse(TClassPadrao& target, const QByteArray& owner, std::string_view utf8,
                    ProtocolLog* log, bool padded);
 

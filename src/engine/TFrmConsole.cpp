@@ -420,8 +420,10 @@ void TFrmConsole::StartQrCode(TFormQrCodeType type, bool viewForm) {
     if (type == TFormQrCodeType::Ft_None && !m_owner.hasQrCodeHandler())
         throw EngineException{engineText(EngineText::QrHandlerMissing)};
     notify(TTypeHeader::Th_ConnectingFt_Desktop);
-    if (!m_qrForm->isVisible())
+    if (!m_qrForm->isVisible()) {
         m_qrForm->ShowForm(type);
+        m_protocol.qrCodeShown();
+    }
 }
 
 // A stored session can be in before the code is asked for: there is no code to show then,
@@ -489,6 +491,7 @@ bool TFrmConsole::qrWindowShowing() const {
 
 void TFrmConsole::showQrWindow(TFormQrCodeType type) {
     m_qrForm->ShowForm(type);
+    m_protocol.qrCodeShown();
 }
 
 bool TFrmConsole::windowShowing() const {

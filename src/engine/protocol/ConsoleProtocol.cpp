@@ -6,6 +6,8 @@
 
 #include <simdjson.h>
 
+#include <QStringEncoder>
+
 #include <array>
 
 namespace tulipax {
@@ -28,15 +30,39 @@ QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The header a message name stands for; names are short ASCII words, looked up without
+// building a text.
+TTypeHeader headerOf(std::string_view name) {
+    std::array<char16_t, 64> wide{};
+    if (name.size() > wide.size())
+        return typeHeaderFromName(toQString(name));
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return typeHeaderFromName(toQString(name));
+        wide[i] = static_cast<char16_t>(name[i]);
+    }
+    return typeHeaderFromName(QStringView{wide.data(), static_cast<qsizetype>(name.size())});
+}
+
 bool isQrHeader(TTypeHeader header) {
     return header == H::Th_GetQrCodeForm || header == H::Th_GetQrCodeWEB;
 }
 
+// Room for `size` bytes in `buffer` with the parser's padding behind them. The bytes are
+// left as they are, and a buffer an answer still shares is not written over.
+char* writable(QByteArray& buffer, std::size_t size) {
+    const auto needed = static_cast<qsizetype>(size + jsonPadding());
+    if (!buffer.isDetached() || buffer.capacity() < needed)
+        buffer = QByteArray(needed, Qt::Uninitialized);
+    buffer.resize(static_cast<qsizetype>(size));
+    return buffer.data();
+}
+
 // Copies `text` into `buffer` with the parser's padding behind it.
-std::string_view padded(std::string& buffer, std::string_view text) {
-    buffer.reserve(text.size() + jsonPadding());
-    buffer.assign(text);
-    return buffer;
+std::string_view padded(QByteArray& buffer, std::string_view text) {
+    char* out = writable(buffer, text.size());
+    std::copy(text.begin(), text.end(), out);
+    return {out, text.size()};
 }
 
 } // namespace
@@ -140,8 +166,15 @@ bool ConsoleProtocol::carriesAnswer(TTypeHeader header) {
 }
 
 void ConsoleProtocol::process(const QString& line) {
-    const QByteArray utf8 = line.toUtf8();
-    process(std::string_view{utf8.constData(), static_cast<std::size_t>(utf8.size())});
+    // Converted once, into a buffer kept between lines; everything after reads these bytes.
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    const auto room = static_cast<std::size_t>(encoder.requiredSpace(line.size()));
+    if (m_lineUtf8Capacity < room) {
+        m_lineUtf8 = std::make_unique_for_overwrite<char[]>(room);
+        m_lineUtf8Capacity = room;
+    }
+    const char* end = encoder.appendToBuffer(m_lineUtf8.get(), line);
+    process(std::string_view{m_lineUtf8.get(), static_cast<std::size_t>(end - m_lineUtf8.get())});
 }
 
 void ConsoleProtocol::process(std::string_view utf8Line) {
@@ -150,7 +183,7 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
     Envelope envelope;
     if (!readEnvelope(utf8Line, envelope))
         return;
-    const TTypeHeader header = typeHeaderFromName(envelope.name);
+    const TTypeHeader header = headerOf(envelope.name);
     if (header == H::Th_None) {
         if (!envelope.payload.empty()) {
             const QString payload = toQString(envelope.payload);
@@ -163,23 +196,24 @@ void ConsoleProtocol::process(std::string_view utf8Line) {
         write(QStringLiteral("CONSOLE"), toQString(utf8Line));
         return;
     }
-    if (m_host && !isQrHeader(header))
-        m_host->hideQrCode();
+    if (m_qrShowing && !isQrHeader(header)) {
+        m_qrShowing = false;
+        if (m_host)
+            m_host->hideQrCode();
+    }
     dispatch(header, envelope.payload, utf8Line);
 }
 
 bool ConsoleProtocol::readPlainEnvelope(std::string_view line, Envelope& envelope) {
-    const std::size_t needed = line.size() + jsonPadding();
-    if (m_unescapedCapacity < needed) {
-        m_unescaped = std::make_unique_for_overwrite<char[]>(needed);
-        m_unescapedCapacity = needed;
-    }
+    char* out = writable(m_unescaped, line.size());
     std::string_view name;
     std::size_t size = 0;
-    if (!scanPlainEnvelope(line, name, m_unescaped.get(), size))
+    if (!scanPlainEnvelope(line, name, out, size))
         return false;
-    envelope.name = toQString(name);
-    envelope.payload = {m_unescaped.get(), size};
+    m_unescaped.resize(static_cast<qsizetype>(size));
+    envelope.name = name;
+    envelope.payload = {out, size};
+    m_text = &m_unescaped;
     return true;
 }
 
@@ -188,15 +222,17 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
     // whole line and the copies around it.
     if (readPlainEnvelope(line, envelope))
         return true;
-    m_payload.clear();
+    m_text = &m_payload;
     const QString error = withParsedJson(
         padded(m_line, line),
         [&](const dom::element& root) {
             if (!root.is_object())
                 return;
             std::string_view name;
-            if (root["name"].get_string().get(name) == simdjson::SUCCESS)
-                envelope.name = toQString(name);
+            if (root["name"].get_string().get(name) == simdjson::SUCCESS) {
+                m_name.assign(name);
+                envelope.name = m_name;
+            }
             dom::element result;
             if (root["result"].get(result) != simdjson::SUCCESS || result.is_null())
                 return;
@@ -205,6 +241,7 @@ bool ConsoleProtocol::readEnvelope(std::string_view line, Envelope& envelope) {
                 envelope.payload = padded(m_payload, text);
             else
                 envelope.payload = padded(m_payload, simdjson::minify(result));
+            m_text = &m_payload;
         },
         true);
     if (!error.isEmpty()) {
@@ -229,6 +266,7 @@ std::string_view ConsoleProtocol::cut(Cut what, std::string_view payload, std::s
     case Cut::Inner:
         return innerCut(payload);
     case Cut::Line:
+        m_text = &m_line;
         return padded(m_line, line);
     }
     return payload;
@@ -253,7 +291,7 @@ void ConsoleProtocol::write(const QString& caption, const QString& text) {
 
 template <class T, void (EngineNotifications::*Event)(T&)>
 void ConsoleProtocol::deliver(const Route& route, std::string_view text) {
-    const auto answer = parseResponse<T>(text, m_log, true);
+    const auto answer = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(*answer);
 }
@@ -261,14 +299,14 @@ void ConsoleProtocol::deliver(const Route& route, std::string_view text) {
 template <class T, std::unique_ptr<T> ConsoleProtocol::*Kept,
           void (EngineNotifications::*Event)(T&)>
 void ConsoleProtocol::keep(const Route& route, std::string_view text) {
-    this->*Kept = parseResponse<T>(text, m_log, true);
+    this->*Kept = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(*(this->*Kept));
 }
 
 template <class T, void (EngineNotifications::*Event)(const QString&)>
 void ConsoleProtocol::value(const Route& route, std::string_view text) {
-    const auto answer = parseResponse<T>(text, m_log, true);
+    const auto answer = parseResponse<T>(*m_text, text, m_log, true);
     answered(route);
     (m_engine.*Event)(answer->Result);
 }
@@ -280,13 +318,14 @@ void ConsoleProtocol::text(const Route& route, std::string_view text) {
 }
 
 void ConsoleProtocol::qrCode(const Route& route, std::string_view line) {
+    m_qrShowing = true;
     if (m_host)
         m_host->qrCode(route.header, toQString(line));
     report(H::Th_GetQrCodeWEB);
 }
 
 void ConsoleProtocol::changeConnect(const Route&, std::string_view text) {
-    const auto change = parseResponse<TOnChangeConnect>(text, m_log, true);
+    const auto change = parseResponse<TOnChangeConnect>(*m_text, text, m_log, true);
     if (change->Result)
         return;
     if (m_host)
@@ -296,7 +335,7 @@ void ConsoleProtocol::changeConnect(const Route&, std::string_view text) {
 
 void ConsoleProtocol::logOnly(std::string_view payload) {
     // Reserved and connection-state headers: parsed for the log, no event.
-    parseResponse<TClassPadraoString>(payload, m_log, true);
+    parseResponse<TClassPadraoString>(*m_text, payload, m_log, true);
 }
 
 } // namespace tulipax

@@ -20,7 +20,8 @@ public:
     virtual ~HostActions() = default;
     // A QR-code message; `envelope` is the whole console line.
     virtual void qrCode(TTypeHeader header, const QString& envelope) = 0;
-    // Any answer other than a login code: the QR window has done its job.
+    // The first answer other than a login code after the code was shown: the QR window has
+    // done its job.
     virtual void hideQrCode() = 0;
     // The phone ended the session: the host stops its timers and stops listening to the
     // page before the forced disconnect is reported.
@@ -49,6 +50,9 @@ public:
     // Whether the page sends `header` with an answer that the engine's event takes; such a
     // header reported without its answer is an error.
     static bool carriesAnswer(TTypeHeader header);
+    // The host showed the QR window on its own (before any code arrived): the next answer
+    // hides it, as it would after a code.
+    void qrCodeShown() { m_qrShowing = true; }
 
     // The last header sent to the notification centre.
     TTypeHeader lastHeader() const { return m_lastHeader; }
@@ -60,8 +64,9 @@ public:
 
 private:
     struct Envelope {
-        QString name;
-        std::string_view payload; // in m_payload, padded for the parser
+        // In the line, or in m_name for a line the general parser read.
+        std::string_view name;
+        std::string_view payload; // in m_unescaped or m_payload, padded for the parser
     };
     struct Route;
     // What of the line a kind's class is parsed from.
@@ -97,19 +102,29 @@ private:
     ProtocolLog* m_log;
     HostActions* m_host;
     TTypeHeader m_lastHeader{TTypeHeader::Th_None};
+    // A code was shown since the last answer: the host is asked to hide it once, not on
+    // every line.
+    bool m_qrShowing{};
     std::unique_ptr<TChatList> m_chatList;
     std::unique_ptr<TMessagesList> m_messagesList;
     std::unique_ptr<TProductsList> m_productList;
     std::unique_ptr<TWppCrashClass> m_wppCrash;
     // Reused between lines (with the parser's padding behind the text), so a large line
-    // costs no fresh allocation and no extra copy. A handler that lets the next line in
-    // before it returns is safe: each line is parsed before its event is raised.
-    std::string m_line;
-    std::string m_payload;
-    // The result of a plain envelope, unescaped straight from the line; its bytes are left
-    // uninitialised between uses, as a std::string would zero them on every resize.
-    std::unique_ptr<char[]> m_unescaped;
-    std::size_t m_unescapedCapacity{};
+    // costs no fresh allocation and no extra copy. The answer parsed from one of them
+    // shares its bytes (for its JSON text) instead of copying them; a buffer an answer
+    // still holds is left to it and the next line gets a fresh one. A handler that lets
+    // the next line in before it returns is safe: each line is parsed before its event is
+    // raised.
+    QByteArray m_line;
+    QByteArray m_payload;
+    // The result of a plain envelope, unescaped straight from the line.
+    QByteArray m_unescaped;
+    std::string m_name;
+    // A line that arrives as text, in UTF-8; its bytes are left uninitialised between uses.
+    std::unique_ptr<char[]> m_lineUtf8;
+    std::size_t m_lineUtf8Capacity{};
+    // Which of the three holds the text being delivered.
+    const QByteArray* m_text{};
 };
 
 } // namespace tulipax

@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TULIPAX_WIDE_SCAN 1
+#include <immintrin.h>
+#endif
 
 namespace tulipax {
 namespace {
@@ -55,12 +59,12 @@ unsigned specialMask(__m128i block) {
 
 enum class Stop { Closed, Invalid, More };
 
-// Unescapes 16-byte blocks while at least 48 bytes remain. JSON text inside a string has an
-// escape every few bytes, so every escape of a block is served from its one mask: the next
+// Unescapes 16-byte blocks while at least 48 bytes remain, up to `limit`. JSON text inside a string
+// has an escape every few bytes, so every escape of a block is served from its one mask: the next
 // position then depends on cheap bit steps, not on a fresh load. Plain runs are copied as
 // whole blocks (`out` has the room); only the copy position moves over what was plain.
-Stop unescapeBlocks(const char*& in, const char* end, char*& out) {
-    while (end - in >= 48) {
+Stop unescapeBlocks(const char*& in, const char* limit, const char* end, char*& out) {
+    while (in < limit && end - in >= 48) {
         unsigned mask = specialMask(load16(in));
         unsigned pos = 0;
         while (mask != 0) {
@@ -89,10 +93,70 @@ Stop unescapeBlocks(const char*& in, const char* end, char*& out) {
 }
 #endif
 
+#if defined(TULIPAX_WIDE_SCAN)
+// Where the processor has byte compression: the escapes of JSON text inside a string are
+// nearly all \" (and now and then \/), which stand for the byte behind them, so a 64-byte
+// block whose escapes are all of that kind only loses its backslashes, in one step. Any
+// other block goes the 16-byte way. Writes whole blocks at `out`, which never runs ahead of
+// `in`, while at least 64 bytes remain.
+__attribute__((target("avx512f,avx512bw,avx512vbmi2,bmi,bmi2,popcnt"))) Stop
+unescapeWide(const char*& in, const char* end, char*& out) {
+    const __m512i quote = _mm512_set1_epi8('"');
+    const __m512i backslash = _mm512_set1_epi8('\\');
+    const __m512i slash = _mm512_set1_epi8('/');
+    const __m512i lastControl = _mm512_set1_epi8(0x1f);
+    while (end - in >= 64) {
+        const __m512i block = _mm512_loadu_si512(in);
+        const std::uint64_t backslashes = _mm512_cmpeq_epi8_mask(block, backslash);
+        const std::uint64_t quotes = _mm512_cmpeq_epi8_mask(block, quote);
+        const std::uint64_t slashes = _mm512_cmpeq_epi8_mask(block, slash);
+        const std::uint64_t controls = _mm512_cmple_epu8_mask(block, lastControl);
+        // A backslash in the last byte escapes the next block's first: it starts that block.
+        const bool carried = (backslashes >> 63) != 0;
+        const std::uint64_t taken = carried ? ~0ULL >> 1 : ~0ULL;
+        const std::uint64_t escaped = backslashes << 1;
+        const std::uint64_t closing = quotes & ~escaped & taken;
+        const std::uint64_t before =
+            closing ? (std::uint64_t{1} << __builtin_ctzll(closing)) - 1 : taken;
+        const bool simple = (backslashes & (backslashes << 1)) == 0 &&
+                            (escaped & before & ~(quotes | slashes)) == 0 &&
+                            (controls & before) == 0;
+        if (!simple) {
+            const Stop stop = unescapeBlocks(in, in + 64, end, out);
+            if (stop != Stop::More)
+                return stop;
+            continue;
+        }
+        const std::uint64_t keep = before & ~backslashes;
+        _mm512_storeu_si512(out, _mm512_maskz_compress_epi8(keep, block));
+        out += __builtin_popcountll(keep);
+        if (closing) {
+            in += __builtin_ctzll(closing);
+            return Stop::Closed;
+        }
+        in += carried ? 63 : 64;
+    }
+    return Stop::More;
+}
+
+bool wideScan() {
+    static const bool supported =
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2");
+    return supported;
+}
+#endif
+
 // Unescapes the string that starts at `in` up to its closing quote; `in` is left on the quote.
 bool unescapeString(const char*& in, const char* end, char*& out) {
+#if defined(TULIPAX_WIDE_SCAN)
+    if (wideScan()) {
+        const Stop stop = unescapeWide(in, end, out);
+        if (stop != Stop::More)
+            return stop == Stop::Closed;
+    }
+#endif
 #if defined(__SSE2__)
-    const Stop stop = unescapeBlocks(in, end, out);
+    const Stop stop = unescapeBlocks(in, end, end, out);
     if (stop != Stop::More)
         return stop == Stop::Closed;
 #endif

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace tulipax {
 namespace {
@@ -80,6 +82,21 @@ inline void foldKey(std::string_view text, FoldedKey& key) {
     if (rest)
         mix(full, tailWord(text.data(), n, rest));
     key.hash = hash;
+}
+
+// Equal texts, compared in at most two words when short (member names and most values).
+bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n) == 0;
+    if (n == 0)
+        return true;
+    if (n <= 8)
+        return tailWord(a.data(), n, n) == tailWord(b.data(), n, n);
+    return load64(a.data()) == load64(b.data()) &&
+           tailWord(a.data(), n, n - 8) == tailWord(b.data(), n, n - 8);
 }
 
 bool sameKey(const std::uint64_t* words, std::uint64_t hash, const FoldedKey& key) {
@@ -185,6 +202,137 @@ struct ParserPool {
 
 thread_local ParserPool parserPool;
 
+// The objects of one kind in an answer list their members in the same order, so each
+// thread remembers, per table, the names in the order last met and what each resolved
+// to: a name found where it was last time costs a comparison instead of a lookup.
+struct KeyOrder {
+    struct Seen {
+        std::string key;
+        const JsonField* field{};
+    };
+    static constexpr std::size_t maxKeys = 128;
+    std::vector<Seen> keys;
+};
+
+std::atomic<std::size_t> tableCount{0};
+thread_local std::vector<std::unique_ptr<KeyOrder>> keyOrders;
+
+KeyOrder& keyOrderOf(std::size_t table) {
+    if (keyOrders.size() <= table)
+        keyOrders.resize(table + 1);
+    auto& order = keyOrders[table];
+    if (!order)
+        order = std::make_unique<KeyOrder>();
+    return *order;
+}
+
+// The texts of one large document, each converted once: an answer repeats the same
+// numbers, names and kinds many times (a chat's number is in its contact, its presence
+// and each of its messages and their senders), and those members then share one string.
+// Only the texts of the document being filled are kept, and only while it is filled.
+class TextCache final {
+public:
+    TextCache()
+        : m_slots(slotCount) {
+        m_entries.reserve(maxEntries);
+    }
+
+    QString text(std::string_view utf8) {
+        if (utf8.size() > maxLength)
+            return convert(utf8);
+        const std::uint64_t hash = hashOf(utf8);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t slot = hash & (slotCount - 1);
+        for (int probe = 0; probe < maxProbes; ++probe, slot = (slot + 1) & (slotCount - 1)) {
+            Slot& entry = m_slots[slot];
+            if (entry.index == 0) {
+                if (m_entries.size() == maxEntries)
+                    break;
+                m_entries.push_back({utf8, convert(utf8)});
+                entry = Slot{tag, static_cast<std::uint32_t>(m_entries.size())};
+                m_used.push_back(static_cast<std::uint32_t>(slot));
+                return m_entries.back().value;
+            }
+            if (entry.tag == tag && sameText(m_entries[entry.index - 1].utf8, utf8))
+                return m_entries[entry.index - 1].value;
+        }
+        return convert(utf8);
+    }
+
+    // Lets go of the document's texts; the members that share them keep theirs.
+    void clear() {
+        for (const std::uint32_t slot : m_used)
+            m_slots[slot] = Slot{};
+        m_used.clear();
+        m_entries.clear();
+    }
+
+    // Documents smaller than this gain too little from it.
+    static constexpr std::size_t worthFrom = 16 * 1024;
+
+private:
+    // The slots stay small so that the table, probed for every text, stays in the nearest
+    // cache; the texts themselves sit in a list of their own, reached only on a likely hit.
+    static constexpr std::size_t slotCount = 8192;
+    static constexpr std::size_t maxEntries = slotCount / 2;
+    static constexpr std::size_t maxLength = 64;
+    static constexpr int maxProbes = 8;
+
+    struct Slot {
+        std::uint32_t tag{};   // the upper half of the text's hash
+        std::uint32_t index{}; // in m_entries, plus one; 0: free
+    };
+    struct Entry {
+        std::string_view utf8; // in the document
+        QString value;
+    };
+
+    static QString convert(std::string_view utf8) {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
+    static std::uint64_t hashOf(std::string_view text) {
+        const std::size_t n = text.size();
+        std::uint64_t hash = n * 0x9E3779B97F4A7C15ULL;
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            hash = mixWord(hash, load64(text.data() + i));
+        if (i < n)
+            hash = mixWord(hash, tailWord(text.data(), n, n - i));
+        return mixWord(hash, hash >> 29);
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<Entry> m_entries;
+    std::vector<std::uint32_t> m_used;
+};
+
+thread_local TextCache textCache;
+// The cache of the document being filled on this thread; null while none is worth one, or
+// while a document nested in it is parsed (its texts would not outlive that parse).
+thread_local TextCache* activeTexts = nullptr;
+
+// Opens the text cache for a document of `size` bytes, or closes it for the time being.
+class TextScope final {
+public:
+    explicit TextScope(std::size_t size)
+        : m_outer{activeTexts} {
+        m_own = m_outer == nullptr && size >= TextCache::worthFrom;
+        activeTexts = m_own ? &textCache : nullptr;
+    }
+    ~TextScope() {
+        if (m_own)
+            textCache.clear();
+        activeTexts = m_outer;
+    }
+    TextScope(const TextScope&) = delete;
+    TextScope& operator=(const TextScope&) = delete;
+
+private:
+    TextCache* m_outer;
+    bool m_own{};
+};
+
 } // namespace
 
 void FillErrors::add(std::string_view member, const char* problem) {
@@ -196,6 +344,7 @@ FieldTable::FieldTable(std::vector<JsonField> own, const FieldTable* base)
     : m_fields{std::move(own)} {
     if (base)
         m_fields.insert(m_fields.end(), base->m_fields.begin(), base->m_fields.end());
+    m_id = tableCount.fetch_add(1, std::memory_order_relaxed);
     std::size_t size = 8;
     while (size < m_fields.size() * 4)
         size *= 2;
@@ -270,8 +419,23 @@ void JsonMapped::fill(const simdjson::dom::element& object, FillErrors& errors) 
         return;
     }
     const FieldTable& table = fieldTable();
+    KeyOrder& order = keyOrderOf(table.m_id);
+    std::size_t position = 0;
     for (const dom::key_value_pair member : members) {
-        const JsonField* target = table.find(member.key);
+        // Filling a nested object of the same kind may change the order: it is read by
+        // position only, never held across a read.
+        const JsonField* target = nullptr;
+        auto& keys = order.keys;
+        if (position < keys.size() && sameText(keys[position].key, member.key)) {
+            target = keys[position].field;
+        } else {
+            target = table.find(member.key);
+            if (position < keys.size())
+                keys[position] = {std::string{member.key}, target};
+            else if (position < KeyOrder::maxKeys)
+                keys.push_back({std::string{member.key}, target});
+        }
+        ++position;
         if (!target || isBlank(member.value))
             continue;
         target->read(*this, member.value, member.key, errors);
@@ -397,10 +561,12 @@ QString withParsedJson(std::string_view utf8, const std::function<void(const dom
     dom::element root;
     const auto error = parser->parse(utf8.data(), utf8.size(), !padded).get(root);
     QString result;
-    if (error == simdjson::SUCCESS)
+    if (error == simdjson::SUCCESS) {
+        const TextScope texts{utf8.size()};
         use(root);
-    else
+    } else {
         result = QString::fromLatin1(simdjson::error_message(error));
+    }
     parserPool.idle.push_back(std::move(parser));
     return result;
 }
@@ -412,7 +578,8 @@ void readValue(QString& target, const dom::element& value, std::string_view name
     switch (value.type()) {
     case dom::element_type::STRING: {
         const std::string_view text = value.get_string().value_unsafe();
-        target = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        target = activeTexts ? activeTexts->text(text)
+                             : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         return;
     }
     // The page sometimes sends counters as numbers where a text is declared; keep them
@@ -505,6 +672,11 @@ bool isObject(const dom::element& value) {
 bool isEmptyArray(const dom::element& value) {
     dom::array array;
     return value.get_array().get(array) == simdjson::SUCCESS && array.size() == 0;
+}
+
+std::size_t arrayLength(const dom::element& value) {
+    dom::array array;
+    return value.get_array().get(array) == simdjson::SUCCESS ? array.size() : 0;
 }
 
 bool forEachObject(const dom::element& value,

@@ -62,6 +62,11 @@ private:
     std::vector<Slot> m_slots;
     std::vector<std::uint64_t> m_words;
     std::size_t m_mask{};
+    // Numbers the tables, for what each thread remembers of the objects filled through
+    // them (see JsonMapped::fill).
+    std::size_t m_id{};
+
+    friend class JsonMapped;
 };
 
 // Root of every class the console answers are mapped into.
@@ -152,6 +157,8 @@ bool forEachObject(const simdjson::dom::element& value,
                    const std::function<void(const simdjson::dom::element&)>& each);
 // An empty array; such members are skipped like empty texts.
 bool isEmptyArray(const simdjson::dom::element& value);
+// The number of items of an array (0 for anything else).
+std::size_t arrayLength(const simdjson::dom::element& value);
 
 template <class T>
 void readValue(std::unique_ptr<T>& target, const simdjson::dom::element& value,
@@ -170,6 +177,7 @@ void readValue(std::vector<std::unique_ptr<T>>& target, const simdjson::dom::ele
     if (isEmptyArray(value))
         return;
     std::vector<std::unique_ptr<T>> items;
+    items.reserve(arrayLength(value));
     const bool ok = forEachObject(value, [&](const simdjson::dom::element& item) {
         auto object = std::make_unique<T>();
         object->fill(item, errors);

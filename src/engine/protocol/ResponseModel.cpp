@@ -4,6 +4,8 @@
 
 #include <simdjson.h>
 
+#include <utility>
+
 namespace tulipax {
 namespace {
 
@@ -222,7 +224,8 @@ TABLE(TPhoneClass, TClassPadrao, M(device_manufacturer), M(device_model), M(os_b
 TABLE(TGetMeClass, TClassPadrao, M(battery), M(locate), M(lc), M(serverToken), M(plugged),
       M(pushname), M(lg), M(me), M(phone), M(status))
 TABLE(TResponsesendTextMessage, TClassPadrao, M(SeuID), M(ID), M(Telefone), M(Ack),
-      jsonTextField<&S::JsonMessage>("JsonMessage"), M(MessageClass))
+      (JsonField{"JsonMessage", &S::readJsonMessage, &json_detail::writeMember<&S::JsonMessage>}),
+      M(MessageClass))
 TABLE(TIncomingiCall, TClassPadrao, M(Id), M(IsGroup), M(IsVideo), M(OfferTime), M(PeerJid),
       M(Sender))
 TABLE(TRetornoAllGroups, TClassPadrao, M(Numbers))
@@ -307,14 +310,30 @@ std::string_view TResponsesendTextMessage::inputCut(std::string_view text) const
     return cutWrapper(text);
 }
 
+void TResponsesendTextMessage::readJsonMessage(JsonMapped& object, const dom::element& value,
+                                               std::string_view, FillErrors&) {
+    auto& answer = static_cast<TResponsesendTextMessage&>(object);
+    answer.JsonMessage = jsonTextOf(value);
+    std::string_view text;
+    answer.m_messageUtf8 =
+        value.get_string().get(text) == simdjson::SUCCESS ? text : std::string_view{};
+}
+
 void TResponsesendTextMessage::afterFill() {
+    // Filled from a document, the message is parsed from the document's own bytes rather
+    // than from JsonMessage converted back.
+    const std::string_view inDocument = std::exchange(m_messageUtf8, {});
     if (JsonMessage.isEmpty())
         return;
     QString id;
     Extended ack{};
-    const QByteArray utf8 = JsonMessage.toUtf8();
-    withParsedJson({utf8.constData(), std::size_t(utf8.size())},
-                   [&](const dom::element& root) { readSentMessage(root, id, ack); });
+    QByteArray converted;
+    std::string_view text = inDocument;
+    if (text.empty()) {
+        converted = JsonMessage.toUtf8();
+        text = {converted.constData(), std::size_t(converted.size())};
+    }
+    withParsedJson(text, [&](const dom::element& root) { readSentMessage(root, id, ack); });
     // The id reads "true_<number>@c.us_<key>": the number sits between the prefix and "@".
     const auto at = id.indexOf(u'@');
     Telefone = at > 5 ? id.mid(5, at - 5) : QString{};
@@ -369,10 +388,19 @@ void TRetornoAllGroupAdmins::afterParse(std::string_view text) {
     Numbers = nonEmptyLines(adminLinesText(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
-void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log, bool padded) {
+void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log, bool) {
+    // A copy with the parser's padding behind it, so the parser need not copy it once more.
+    QByteArray owner;
+    owner.reserve(qsizetype(utf8.size() + jsonPadding()));
+    owner.append(utf8.data(), qsizetype(utf8.size()));
+    parseResponse(target, owner, {owner.constData(), utf8.size()}, log, true);
+}
+
+void parseResponse(TClassPadrao& target, const QByteArray& owner, std::string_view utf8,
+                   ProtocolLog* log, bool padded) {
     // The text the object was parsed from: after the cut of the answers that unwrap theirs.
     const std::string_view text = target.inputCut(utf8);
-    target.setJsonString(QByteArray{text.data(), qsizetype(text.size())});
+    target.setJsonString(owner, text);
     const bool logging = log && log->enabled();
     FillErrors errors;
     const QString parseError = withParsedJson(

@@ -38,8 +38,16 @@ class TClassPadrao : public JsonMapped {
 public:
     // The exact JSON text the object was parsed from; converted when asked for, as most
     // handlers never read it.
-    QString JsonString() const { return QString::fromUtf8(m_jsonText); }
-    void setJsonString(QByteArray utf8) { m_jsonText = std::move(utf8); }
+    QString JsonString() const {
+        return QString::fromUtf8(m_jsonText.constData() + m_textFrom, m_textSize);
+    }
+    // Keeps `text`, which lies inside `owner`, by sharing the owner's bytes: a line of
+    // several megabytes is not copied again for a text few handlers read.
+    void setJsonString(const QByteArray& owner, std::string_view text) {
+        m_jsonText = text.empty() ? QByteArray{} : owner;
+        m_textFrom = text.empty() ? 0 : text.data() - owner.constData();
+        m_textSize = static_cast<qsizetype>(text.size());
+    }
     QString Name;
     TTypeHeader TypeHeader{TTypeHeader::Th_None};
     bool InjectWorking{};
@@ -53,6 +61,8 @@ public:
 
 private:
     QByteArray m_jsonText;
+    qsizetype m_textFrom{};
+    qsizetype m_textSize{};
 };
 
 class TClassPadraoString : public TClassPadrao {
@@ -606,6 +616,13 @@ public:
 
     std::string_view inputCut(std::string_view text) const override;
     void afterFill() override;
+
+private:
+    static void readJsonMessage(JsonMapped& object, const simdjson::dom::element& value,
+                                std::string_view name, FillErrors& errors);
+    // The sent message as the document holds it, while the document is being filled; empty
+    // when it was not a text (JsonMessage is read instead).
+    std::string_view m_messageUtf8;
 };
 
 class TIncomingiCall final : public TClassPadrao {
@@ -649,14 +666,27 @@ public:
 // Parses `utf8` into `target`: fills the members, keeps the text, writes the pretty-printed
 // JSON to `log` (when one is given and enabled), sets the type header from the name and
 // logs what could not be filled. Text that is not a JSON object leaves the defaults.
-// `padded`: see withParsedJson.
+// The object keeps a copy of the text (made with the parser's padding, so `padded` changes
+// nothing here).
 void parseResponse(TClassPadrao& target, std::string_view utf8, ProtocolLog* log,
                    bool padded = false);
+// The same for `utf8` lying inside `owner`, whose bytes the object then shares instead of
+// copying them. `padded`: see withParsedJson.
+void parseResponse(TClassPadrao& target, const QByteArray& owner, std::string_view utf8,
+                   ProtocolLog* log, bool padded);
 
 template <class T>
 std::unique_ptr<T> parseResponse(std::string_view utf8, ProtocolLog* log, bool padded = false) {
     auto object = std::make_unique<T>();
     parseResponse(*object, utf8, log, padded);
+    return object;
+}
+
+template <class T>
+std::unique_ptr<T> parseResponse(const QByteArray& owner, std::string_view utf8, ProtocolLog* log,
+                                 bool padded) {
+    auto object = std::make_unique<T>();
+    parseResponse(*object, owner, utf8, log, padded);
     return object;
 }
 

@@ -166,8 +166,30 @@ TEST_F(ConsoleProtocolTest, EachMessageReachesItsEventAsItsClass) {
         EXPECT_EQ(engine.notices[0].event, QString::fromLatin1(c.event)) << c.line;
         EXPECT_EQ(protocol.lastHeader(), c.header);
     }
-    EXPECT_EQ(engine.hides, static_cast<int>(std::size(cases)));
+    EXPECT_EQ(engine.hides, 0); // no code was shown
     EXPECT_TRUE(engine.events.isEmpty()) << engine.events.join('\n').toStdString();
+}
+
+TEST_F(ConsoleProtocolTest, TheFirstAnswerAfterACodeHidesItOnce) {
+    const char* qr = R"({"name":"getQrCodeWEB","result":{"result":{"base64Image":"data:x"}}})";
+    const char* answer = R"({"name":"getBatteryLevel","result":"{\"result\":\"87\"}"})";
+    const char* shown = "host shows the window";
+    const struct {
+        const char* step;
+        int hides;
+    } steps[] = {
+        {answer, 0}, {qr, 0},     {qr, 0},     {answer, 1}, {answer, 1}, {answer, 1},
+        {shown, 1},  {answer, 2}, {answer, 2}, {qr, 2},     {answer, 3}, {answer, 3},
+    };
+    int index = 0;
+    for (const auto& s : steps) {
+        if (s.step == shown)
+            protocol.qrCodeShown();
+        else
+            process(s.step);
+        EXPECT_EQ(engine.hides, s.hides) << "step " << index;
+        ++index;
+    }
 }
 
 TEST_F(ConsoleProtocolTest, ObjectsArriveFilledWhileTheEventRuns) {

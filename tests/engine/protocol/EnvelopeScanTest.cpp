@@ -110,5 +110,29 @@ TEST(EnvelopeScanTest, AgreesWithTheParserOnRandomStrings) {
     EXPECT_GT(accepted, 1000);
 }
 
+TEST(EnvelopeScanTest, AgreesWithTheParserOnLongJsonText) {
+    // JSON text as the page sends it, over many of the widest blocks: mostly escaped quotes
+    // and slashes, now and then another escape, and rarely a fault deep inside.
+    const std::string common[] = {"a", "\\\"", "\\\"", "\\/", "é", "xxxxxxxxxxxxxxx", ":"};
+    const std::string rare[] = {"\\\\", "\\n", "\\\\\\\"", "\\u0041", "\"", "\x01", "\\"};
+    std::mt19937 random{20261214};
+    std::uniform_int_distribution<std::size_t> pickCommon{0, std::size(common) - 1};
+    std::uniform_int_distribution<std::size_t> pickRare{0, std::size(rare) - 1};
+    std::uniform_int_distribution<int> pieces{20, 400};
+    int accepted = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string result;
+        const int count = pieces(random);
+        for (int i = 0; i < count; ++i)
+            result += random() % 300 == 0 ? rare[pickRare(random)] : common[pickCommon(random)];
+        const std::string line = envelope(result);
+        accepted += scan(line).ok ? 1 : 0;
+        expectAgreesWithParser(line);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(accepted, 1000);
+}
+
 } // namespace
 } // namespace tulipax

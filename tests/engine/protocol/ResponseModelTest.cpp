@@ -184,5 +184,65 @@ TEST(ResponseModelTest, EnvelopeKeepsThePayloadAsText) {
     EXPECT_TRUE(log.entries.isEmpty()) << "the envelope itself is not logged";
 }
 
+// One chat of a large list; `shape` varies the order and the letter case of the members,
+// as answers of different page versions do.
+std::string chatJson(int index, int shape) {
+    const std::string number = "55119" + std::to_string(80000000 + index % 7) + "@c.us";
+    const std::string id = shape == 1 ? R"("ID":")" : R"("id":")";
+    const std::string message =
+        "{" + id + "m" + std::to_string(index) + R"(","body":"Olá )" + std::to_string(index) +
+        R"(","from":")" + number + R"(","sender":{"id":")" + number +
+        R"(","pushname":"Cliente"},"ack":)" + std::to_string(index % 3) + "}";
+    const std::string members[] = {
+        id + number + R"(")",
+        R"("kind":")" + std::string{index % 2 ? "chat" : "group"} + R"(")",
+        R"("msgs":"x)" + std::to_string(index) + R"(")",
+        R"("contact":{"id":")" + number + R"(","pushname":"Cliente )" + std::to_string(index % 5) +
+            R"("})",
+        R"("messages":[)" + message + "," + message + "]",
+    };
+    // Names of one length trade places too ("kind" and "msgs").
+    static constexpr int orders[][5] = {
+        {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4}, {0, 2, 1, 3, 4}, {4, 3, 2, 1, 0}};
+    std::string chat = "{";
+    for (int i = 0; i < 5; ++i) {
+        chat += i ? "," : "";
+        chat += members[orders[shape][i]];
+    }
+    return chat + "}";
+}
+
+TEST(ResponseModelTest, ALargeListMapsEachItemAsItWouldAlone) {
+    // Large enough for the mapping's shortcuts: texts shared between members, names matched
+    // in the order met. Each chat must read exactly as the same chat parsed on its own.
+    const auto list = [](int first, int count) {
+        std::string json = R"({"result":[)";
+        for (int i = first; i < first + count; ++i)
+            json += (i > first ? "," : "") + chatJson(i, i % 4);
+        return json + "]}";
+    };
+    const std::string large = list(0, 300);
+    ASSERT_GT(large.size(), 64u * 1024);
+    const auto chats = parseResponse<TChatList>(std::string_view{large}, nullptr);
+    // Another large answer in between: the first keeps its texts.
+    const auto other = parseResponse<TChatList>(std::string_view{list(1000, 300)}, nullptr);
+    ASSERT_EQ(chats->Result.size(), 300u);
+    for (int i = 0; i < 300; ++i) {
+        const auto alone = parseResponse<TChatList>(std::string_view{list(i, 1)}, nullptr);
+        ASSERT_EQ(alone->Result.size(), 1u);
+        EXPECT_EQ(chats->Result[i]->ToJsonString(), alone->Result[0]->ToJsonString()) << i;
+        ASSERT_EQ(chats->Result[i]->Messages.size(), 2u);
+        EXPECT_EQ(chats->Result[i]->Messages[1]->Id, QStringLiteral("m%1").arg(i));
+    }
+    // Members that share a text still change alone.
+    TChatClass& chat = *chats->Result[7];
+    const QString number = chat.Contact->Id;
+    chat.Id.append(u'x');
+    EXPECT_EQ(chat.Contact->Id, number);
+    EXPECT_EQ(chat.Messages[0]->From, number);
+    EXPECT_EQ(chats->Result[14]->Id, number) << "the same number in another chat";
+    EXPECT_EQ(other->Result.size(), 300u);
+}
+
 } // namespace
 } // namespace tulipax

@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -498,6 +499,11 @@ bool prepare(Run& run, const QString& folder) {
     return true;
 }
 
+// To a tenth of a byte, a rounded zero without the minus sign of a tiny negative.
+double shown(double perConversation) {
+    return std::round(perConversation * 10.0) / 10.0 + 0.0;
+}
+
 // The heap's growth over conversations run after the warm-up.
 struct Memory {
     Heap start;
@@ -579,7 +585,7 @@ int main(int argc, char** argv) {
                 "SQLite's page cache; malloc's count, its cache of freed blocks included: %+.0f "
                 "bytes\n",
                 memory.ended, 2 * kMessagesPerMode / kConversationLength,
-                memory.chatbotPerConversation() + 0.0, memory.sqlitePerConversation(),
+                shown(memory.chatbotPerConversation()), memory.sqlitePerConversation(),
                 memory.mallocPerConversation());
 
     auto stamp = static_cast<long long>(run.stamp);

@@ -584,7 +584,7 @@ int main(int argc, char** argv) {
                 "conversation %+.1f bytes held outside SQLite (target 0), %+.0f bytes in "
                 "SQLite's page cache; malloc's count, its cache of freed blocks included: %+.0f "
                 "bytes\n",
-                memory.ended, 2 * kMessagesPerMode / kConversationLength,
+                memory.ended, kMessagesPerMode / kConversationLength,
                 shown(memory.chatbotPerConversation()), memory.sqlitePerConversation(),
                 memory.mallocPerConversation());
 

@@ -7,14 +7,23 @@
 // of the whole reply table through the sqlite3 C API, measured in the same run: the chatbot
 // reads that table for every message, so no turn can cost less.
 //
-// Memory: the heap in use after 100 ended conversations and after 400; the difference per
-// ended conversation must stay at zero.
+// Memory: after the managed turns (400 ended conversations, a warm-up here), 400 more
+// conversations run untimed and the heap's growth over them, outside SQLite, is divided by
+// the conversations ended; it must stay at zero. The growth is counted by the benchmark's own
+// allocation functions (LiveHeap.h), block by block. malloc's own statistics are printed
+// beside it but do not decide: they count as in use the freed blocks glibc keeps in its
+// per-thread cache, tens of kilobytes that come and go with the order of the last frees. Read
+// that way the run gained 174, 79 and 29 bytes per conversation over 400, 800 and 1,600
+// conversations, some 70, 63 and 46 KB in all: the size of a cache, not a retained object,
+// while the blocks the program held grew by nothing in any of them.
 //
 // Burst: 1,000 messages from 50 contacts as the page's monitor writes them (one console line
 // per monitor tick, each with the 50 chats and one new message each) go through the console
 // protocol into a stand-in of the engine component that raises the unread-messages event,
 // connected to the chatbot as the main window connects it. A zero-interval timer on the same
-// thread measures the longest time the event loop was blocked.
+// thread measures the longest time the event loop was blocked. The burst runs twice in each
+// mode: on a quiet machine, and with one core kept busy by a spinning child process the
+// benchmark starts and stops itself (BusyCore.h).
 //
 // Usage: chatbot_turn_bench <empty folder>. Last line: "chatbot_turn: <x> x floor (target 1.5)".
 #include "chatbot/Chatbot.h"
@@ -30,6 +39,9 @@
 #include "platform/testing/TestPlatform.h"
 #include "support/ConsoleLines.h"
 
+#include "BusyCore.h"
+#include "LiveHeap.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -38,9 +50,11 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -56,6 +70,7 @@ constexpr int kButtonEvery = 5;
 constexpr int kStartWords = 100;
 constexpr int kContacts = 50;
 constexpr int kMessagesPerMode = 2000;
+constexpr int kMeasuredConversations = 400;
 constexpr int kBurstMessages = 1000;
 constexpr int kFloorReads = 100;
 constexpr double kTargetRatio = 1.5;
@@ -279,16 +294,16 @@ double floorMs(const QString& file) {
     return quantile(reads, 0.5);
 }
 
-// The heap in use, and the part of it SQLite holds (its page cache grows with the tables the
-// exits write to, up to the cache's size, and is not the chatbot's).
+// What SQLite holds (its page cache grows with the tables the exits write to, up to the
+// cache's size, and is not the chatbot's), and what malloc itself reports in use, its
+// per-thread cache of freed blocks included.
 struct Heap {
-    double bytes{};
     double sqliteBytes{};
-    double chatbotBytes() const { return bytes - sqliteBytes; }
+    double mallocInUse{};
 
     static Heap now() {
         const struct mallinfo2 info = mallinfo2();
-        return {double(info.uordblks + info.hblkhd), double(sqlite3_memory_used())};
+        return {double(sqlite3_memory_used()), double(info.uordblks + info.hblkhd)};
     }
 };
 
@@ -386,9 +401,22 @@ std::string monitorLine(int tick, long long& stamp) {
     return bench::unreadMessagesLine(chats);
 }
 
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The longest time the event loop was held, and the processor time the thread itself spent
+// in it: on a loaded machine the rest is the time the thread waited for a processor.
+struct Block {
+    double ms{};
+    double cpuMs{};
+};
+
 // Each console line is handled in its own turn of the event loop, as the browser delivers
 // them; a zero-interval timer between them notices how long each turn held the loop.
-double longestBlockMs(Chatbot& bot, long long& stamp) {
+Block longestBlock(Chatbot& bot, long long& stamp) {
     std::vector<std::string> lines;
     for (int tick = 0; tick < kBurstMessages / kContacts; ++tick)
         lines.push_back(monitorLine(tick, stamp));
@@ -402,12 +430,17 @@ double longestBlockMs(Chatbot& bot, long long& stamp) {
                              bot.intake().OnGetUnReadMessages(*chats);
                      });
 
-    double longest = 0;
+    Block longest;
     QElapsedTimer sinceTick;
+    double cpuAtTick = threadCpuMs();
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, &probe, [&] {
-        longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6);
+        const double ms = double(sinceTick.nsecsElapsed()) / 1e6;
+        const double cpu = threadCpuMs();
+        if (ms > longest.ms)
+            longest = {ms, cpu - cpuAtTick};
+        cpuAtTick = cpu;
         sinceTick.restart();
     });
 
@@ -466,36 +499,40 @@ bool prepare(Run& run, const QString& folder) {
     return true;
 }
 
-// Memory after the first ended conversations and at the end of the managed run.
+// To a tenth of a byte, a rounded zero without the minus sign of a tiny negative.
+double shown(double perConversation) {
+    return std::round(perConversation * 10.0) / 10.0 + 0.0;
+}
+
+// The heap's growth over conversations run after the warm-up.
 struct Memory {
-    Heap warm;
+    Heap start;
     Heap end;
-    int warmEnded{};
-    int endEnded{};
+    double growth{};
+    int ended{};
     double chatbotPerConversation() const {
-        return (end.chatbotBytes() - warm.chatbotBytes()) / double(endEnded - warmEnded);
+        return (growth - (end.sqliteBytes - start.sqliteBytes)) / double(ended);
     }
     double sqlitePerConversation() const {
-        return (end.sqliteBytes - warm.sqliteBytes) / double(endEnded - warmEnded);
+        return (end.sqliteBytes - start.sqliteBytes) / double(ended);
+    }
+    double mallocPerConversation() const {
+        return (end.mallocInUse - end.sqliteBytes - start.mallocInUse + start.sqliteBytes) /
+               double(ended);
     }
 };
 
-std::vector<double> managedTurns(Run& run, Memory& memory) {
-    setMode(*run.db, "1");
-    constexpr int warmUp = kMessagesPerMode / 4;
-    const auto ended = [](int messages) {
-        return messages / (kContacts * kConversationLength) * kContacts;
-    };
-    return runMessages(*run.bot, run.stamp, kMessagesPerMode, [&](int done) {
-        if (done == warmUp) {
-            memory.warm = Heap::now();
-            memory.warmEnded = ended(done);
-        }
-        if (done == kMessagesPerMode) {
-            memory.end = Heap::now();
-            memory.endEnded = ended(done);
-        }
-    });
+// Untimed: every contact goes through `conversations / kContacts` whole conversations.
+Memory conversationsMemory(Run& run) {
+    Memory memory;
+    memory.start = Heap::now();
+    bench::startHeapWindow();
+    runMessages(*run.bot, run.stamp, kMeasuredConversations * kConversationLength, [](int) {});
+    memory.growth = double(bench::heapWindowGrowth());
+    bench::stopHeapWindow();
+    memory.end = Heap::now();
+    memory.ended = kMeasuredConversations;
+    return memory;
 }
 
 int doNotSendRows(Database& db) {
@@ -535,34 +572,50 @@ int main(int argc, char** argv) {
     const std::vector<double> direct =
         runMessages(*run.bot, run.stamp, kMessagesPerMode, [](int) {});
     printTimes("direct mode", direct);
-    Memory memory;
-    const std::vector<double> managed = managedTurns(run, memory);
+    setMode(*run.db, "1");
+    const std::vector<double> managed =
+        runMessages(*run.bot, run.stamp, kMessagesPerMode, [](int) {});
     printTimes("managed turns", managed);
-    const int exits = 2 * kMessagesPerMode / kConversationLength;
+    const Memory memory = conversationsMemory(run);
+    const int exits = 2 * kMessagesPerMode / kConversationLength + kMeasuredConversations;
     if (!answered(run, exits))
         return 1;
-    constexpr double mib = 1024.0 * 1024.0;
-    std::printf("memory: heap in use %.2f MiB after %d ended conversations, %.2f MiB after %d; "
-                "per ended conversation %+.0f bytes outside SQLite (target 0), %+.0f bytes in "
-                "SQLite's page cache\n",
-                memory.warm.bytes / mib, memory.warmEnded, memory.end.bytes / mib, memory.endEnded,
-                memory.chatbotPerConversation(), memory.sqlitePerConversation());
+    std::printf("memory: over %d conversations after the %d of the managed turns, per ended "
+                "conversation %+.1f bytes held outside SQLite (target 0), %+.0f bytes in "
+                "SQLite's page cache; malloc's count, its cache of freed blocks included: %+.0f "
+                "bytes\n",
+                memory.ended, kMessagesPerMode / kConversationLength,
+                shown(memory.chatbotPerConversation()), memory.sqlitePerConversation(),
+                memory.mallocPerConversation());
 
     auto stamp = static_cast<long long>(run.stamp);
-    setMode(*run.db, "1");
-    const long readsBefore = run.engine.reads;
-    const double managedBlock = longestBlockMs(*run.bot, stamp);
-    setMode(*run.db, "0");
-    const double directBlock = longestBlockMs(*run.bot, stamp);
-    // Every message of both bursts must have been taken (each is marked read once).
-    if (run.engine.reads - readsBefore != 2 * kBurstMessages) {
-        std::fprintf(stderr, "burst: %ld read marks for %d messages\n",
-                     run.engine.reads - readsBefore, 2 * kBurstMessages);
-        return 1;
+    const auto burst = [&](const char* machine) {
+        setMode(*run.db, "1");
+        const long readsBefore = run.engine.reads;
+        const Block managedBlock = longestBlock(*run.bot, stamp);
+        setMode(*run.db, "0");
+        const Block directBlock = longestBlock(*run.bot, stamp);
+        // Every message of both bursts must have been taken (each is marked read once).
+        if (run.engine.reads - readsBefore != 2 * kBurstMessages) {
+            std::fprintf(stderr, "burst: %ld read marks for %d messages\n",
+                         run.engine.reads - readsBefore, 2 * kBurstMessages);
+            std::exit(1);
+        }
+        std::printf("burst of %d messages from %d contacts, one console line per monitor tick, "
+                    "%s: longest event-loop block %.1f ms managed (%.1f on the processor), "
+                    "%.1f ms direct (%.1f) (target %.0f)\n",
+                    kBurstMessages, kContacts, machine, managedBlock.ms, managedBlock.cpuMs,
+                    directBlock.ms, directBlock.cpuMs, kTargetBlockMs);
+    };
+    burst("quiet machine");
+    {
+        const bench::BusyCore busy;
+        if (!busy.running()) {
+            std::fprintf(stderr, "burst: the spinning process could not be started\n");
+            return 1;
+        }
+        burst("one core kept busy");
     }
-    std::printf("burst of %d messages from %d contacts, one console line per monitor tick: "
-                "longest event-loop block %.1f ms managed, %.1f ms direct (target %.0f)\n",
-                kBurstMessages, kContacts, managedBlock, directBlock, kTargetBlockMs);
 
     const double worstMedian = std::max(quantile(direct, 0.5), quantile(managed, 0.5));
     std::printf("chatbot_turn: %.2f x floor (target %.1f)\n", worstMedian / floor, kTargetRatio);

@@ -39,8 +39,7 @@ TEST(ProcessInfo, TellsWhenAndWhatThisProcessRuns) {
     EXPECT_LE(started, now + 1);
     EXPECT_GT(started, now - 10 * 60 * 1000.0) << "a test process is minutes old at most";
 
-    int argc = 0;
-    QCoreApplication app{argc, nullptr};
+    ASSERT_NE(QCoreApplication::instance(), nullptr) << "the test main makes the application";
     EXPECT_EQ(ProcessInfo::executablePath(), QCoreApplication::applicationFilePath());
 }
 

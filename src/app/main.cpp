@@ -1,8 +1,8 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
-#include "app/FormAtivaSMS.h"
-#include "app/FrameInicio.h"
+#include "app/MainWindow.h"
+#include "app/ModemDialog.h"
+#include "app/StartPage.h"
 #include "app/StartupDatabase.h"
-#include "app/TForm1.h"
 #include "app/TestAutomation.h"
 #include "app/VodezirMainWindowEngine.h"
 #include "app/browser/TimingMarks.h"
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     // Created once at start and shown on demand, before the main window as they always were.
     // The attendance queue is the window's own: it acts through the window's engine boundary
     // and its user-action guard.
-    const auto modem = std::make_unique<tulipax::TFormAtivaSMS>(clock, dialogs);
+    const auto modem = std::make_unique<tulipax::ModemDialog>(clock, dialogs);
     // End-to-end runs send hours-long campaigns in minutes; never set in normal use. Made
     // before the window, whose campaigns may still be pacing themselves when it goes.
     const double campaignSpeed = qEnvironmentVariable("TULIPAX_TEST_CAMPAIGN_SPEED").toDouble();
@@ -119,12 +119,12 @@ int main(int argc, char** argv) {
     engine.setStartAddress(endpoints.whatsAppWebUrl);
     engine.setDataRoot(dataRoot);
     tulipax::VodezirMainWindowEngine engineForWindow{engine};
-    const auto window = std::make_unique<tulipax::TForm1>(
+    const auto window = std::make_unique<tulipax::MainWindow>(
         platform, *db, endpoints, dataRoot, &engineForWindow, tulipax::SideWindows{modem.get()});
     // After the window, which then hears of a failed automatic start.
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());
-    window->Frame51()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
+    window->startPage()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
     if (campaignSpeed > 1.0) {
         std::fprintf(stderr, "Tulipax: campanhas %.0f vezes mais rápidas (ajuste de teste).\n",
                      campaignSpeed);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/ErrorBoxQueue.h"
-#include "app/UserActionGuard.h"
 #include "data/ShellSettings.h"
 #include "platform/AppEndpoints.h"
 #include "platform/PlatformServices.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QList>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageFrame.h"
 #include "app/StartPageBrowser.h"
+#include "widgets/PageFrame.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,6 +1,5 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
 #include "app/MainWindow.h"
-#include "app/ModemDialog.h"
 #include "app/StartPage.h"
 #include "app/StartupDatabase.h"
 #include "app/TestAutomation.h"
@@ -20,6 +19,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/widgets/SystemDesktop.h"
 #include "platform/widgets/WidgetDialogs.h"
+#include "sms/widgets/ModemDialog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,19 +1,19 @@
 #include "AppFixture.h"
 
 #include "app/CategoryButtons.h"
-#include "app/ChatbotPage.h"
 #include "app/ClickableLabel.h"
-#include "app/ComposerPage.h"
-#include "app/ContactsPage.h"
-#include "app/ModemDialog.h"
-#include "app/ReportsPage.h"
-#include "app/SmsPage.h"
 #include "app/StartPage.h"
 #include "app/settings/SettingsPage.h"
 #include "attendance/widgets/AttendanceRequestsWindow.h"
+#include "campaigns/widgets/ComposerPage.h"
+#include "chatbot/widgets/ChatbotPage.h"
+#include "contacts/widgets/ContactsPage.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "reports/widgets/ReportsPage.h"
+#include "sms/widgets/ModemDialog.h"
+#include "sms/widgets/SmsPage.h"
 
 #include <QCheckBox>
 #include <QLabel>

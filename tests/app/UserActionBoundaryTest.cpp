@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/CategoryButtons.h"
-#include "app/ChatbotPage.h"
-#include "app/ReportsPage.h"
 #include "app/StartPage.h"
-#include "app/UserActionGuard.h"
+#include "chatbot/widgets/ChatbotPage.h"
 #include "platform/Clock.h"
+#include "reports/widgets/ReportsPage.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QCheckBox>
 #include <QLabel>

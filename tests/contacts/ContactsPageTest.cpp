@@ -1,13 +1,13 @@
-#include "app/ContactsPage.h"
+#include "contacts/widgets/ContactsPage.h"
 
 #include "app/AppFixture.h"
 #include "app/FakeEngine.h"
-#include "app/UserActionGuard.h"
 #include "contacts/ContactsEngine.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/testing/TestPlatform.h"
 #include "spreadsheet/SpreadsheetExporter.h"
 #include "support/WorkbookCells.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "app/ReportsPage.h"
+#include "reports/widgets/ReportsPage.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "app/AppFixture.h"
-#include "app/ModemDialog.h"
-#include "app/SmsPage.h"
 #include "sim/modem/FakeModem.h"
+#include "sms/widgets/ModemDialog.h"
+#include "sms/widgets/SmsPage.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/WorkbookCells.h"
 

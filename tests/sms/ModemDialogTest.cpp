@@ -1,6 +1,6 @@
-#include "app/ModemDialog.h"
-#include "app/UserActionGuard.h"
+#include "sms/widgets/ModemDialog.h"
 #include "sim/modem/FakeModem.h"
+#include "widgets/UserActionGuard.h"
 
 #include "platform/testing/TestPlatform.h"
 

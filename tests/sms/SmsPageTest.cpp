@@ -1,9 +1,9 @@
-#include "app/SmsPage.h"
-#include "app/UserActionGuard.h"
+#include "sms/widgets/SmsPage.h"
 #include "sms/SmsSender.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/WorkbookCells.h"
 #include "widgets/SpreadsheetImportProgress.h"
+#include "widgets/UserActionGuard.h"
 
 #include "platform/testing/TestPlatform.h"
 

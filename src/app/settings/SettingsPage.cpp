@@ -1,12 +1,12 @@
 #include "app/settings/SettingsPage.h"
 
 #include "app/DurationText.h"
-#include "app/UserActionGuard.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "data/ShellSettings.h"
 #include "platform/ActionRunner.h"
 #include "platform/Dialogs.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageFrame.h"
 #include "app/settings/GeneralSettings.h"
+#include "widgets/PageFrame.h"
 
 #include <QStringList>
 

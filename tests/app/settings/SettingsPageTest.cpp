@@ -1,8 +1,8 @@
 #include "../AppFixture.h"
 
-#include "app/ChatbotPage.h"
 #include "app/DurationText.h"
 #include "app/settings/SettingsPage.h"
+#include "chatbot/widgets/ChatbotPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

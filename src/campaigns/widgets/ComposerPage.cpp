@@ -1,4 +1,4 @@
-#include "app/ComposerPage.h"
+#include "campaigns/widgets/ComposerPage.h"
 
 #include "campaigns/CampaignJournal.h"
 #include "campaigns/TemplateStore.h"

@@ -1,6 +1,5 @@
-#include "app/SmsPage.h"
+#include "sms/widgets/SmsPage.h"
 
-#include "app/SpreadsheetTableWidget.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
 #include "sms/ModemOutcome.h"
@@ -10,6 +9,7 @@
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "spreadsheet/SpreadsheetImporter.h"
 #include "widgets/SpreadsheetImportProgress.h"
+#include "widgets/SpreadsheetTableWidget.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PageFrame.h"
 #include "campaigns/widgets/ComposerTab.h"
 #include "platform/ActionRunner.h"
 #include "platform/PlatformServices.h"
+#include "widgets/PageFrame.h"
 
 #include <functional>
 #include <memory>

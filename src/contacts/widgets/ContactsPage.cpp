@@ -1,11 +1,11 @@
-#include "app/ContactsPage.h"
+#include "contacts/widgets/ContactsPage.h"
 
-#include "app/SpreadsheetTableWidget.h"
 #include "contacts/ContactsEngine.h"
 #include "contacts/ContactsExport.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "widgets/SpreadsheetTableWidget.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "app/UserActionGuard.h"
+#include "widgets/UserActionGuard.h"
 
 #include "data/Database.h"
 #include "platform/Dialogs.h"

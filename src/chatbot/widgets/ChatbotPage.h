@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PageFrame.h"
+#include "widgets/PageFrame.h"
 
 class QCheckBox;
 

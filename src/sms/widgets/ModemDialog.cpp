@@ -1,4 +1,4 @@
-#include "app/ModemDialog.h"
+#include "sms/widgets/ModemDialog.h"
 
 #include "platform/Dialogs.h"
 #include "sms/GsmModem.h"

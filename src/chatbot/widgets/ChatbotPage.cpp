@@ -1,9 +1,9 @@
-#include "app/ChatbotPage.h"
+#include "chatbot/widgets/ChatbotPage.h"
 
-#include "app/UserActionGuard.h"
 #include "chatbot/editor/ChatbotEditorPanel.h"
 #include "data/ShellSettings.h"
 #include "platform/PlatformServices.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QCheckBox>
 #include <QSignalBlocker>

@@ -1,4 +1,4 @@
-#include "app/SpreadsheetTableWidget.h"
+#include "widgets/SpreadsheetTableWidget.h"
 
 #include <QTableWidget>
 

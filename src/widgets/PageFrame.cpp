@@ -1,4 +1,4 @@
-#include "app/PageFrame.h"
+#include "widgets/PageFrame.h"
 
 #include <QLabel>
 #include <QTabWidget>

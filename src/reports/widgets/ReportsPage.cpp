@@ -1,4 +1,4 @@
-#include "app/ReportsPage.h"
+#include "reports/widgets/ReportsPage.h"
 
 #include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"

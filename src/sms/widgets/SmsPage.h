@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PageFrame.h"
 #include "platform/ActionRunner.h"
 #include "spreadsheet/SpreadsheetGrid.h"
+#include "widgets/PageFrame.h"
 
 #include <QStringList>
 

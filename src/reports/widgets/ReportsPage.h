@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PageFrame.h"
 #include "platform/ActionRunner.h"
+#include "widgets/PageFrame.h"
 
 #include <functional>
 #include <memory>

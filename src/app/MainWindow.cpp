@@ -197,12 +197,6 @@ QWidget* MainWindow::buildTopBar() {
     auto* bar = new QWidget{this};
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setFixedHeight(kTopBarHeight);
-    auto* layout = new QHBoxLayout{bar};
-    layout->setContentsMargins(8, 0, 8, 0);
-    m_openChats = new QPushButton{QStringLiteral("Abrir conversas"), bar};
-    m_openChats->setVisible(false);
-    layout->addWidget(m_openChats);
-    layout->addStretch(1);
     return bar;
 }
 
@@ -386,7 +380,6 @@ void MainWindow::connectEngine() {
     connect(m_engine, &E::OnGetMyNumber, this, &MainWindow::OnGetMyNumber);
     connect(m_engine, &E::OnDisconnectedBrute, this, &MainWindow::OnDisconnectedBrute);
     connect(m_engine, &E::OnWPPMonitorCrash, this, &MainWindow::OnWPPMonitorCrash);
-    connect(m_engine, &E::OnGetBatteryLevel, this, &MainWindow::OnGetBatteryLevel);
     connect(m_engine, &E::OnErroAndWarning, this, &MainWindow::OnErroAndWarning);
     connect(m_engine, &E::hideRequested, this, &QWidget::hide);
     connect(m_engine, &E::OnGetUnReadMessages, this, &MainWindow::OnGetUnReadMessages);
@@ -783,8 +776,6 @@ void MainWindow::OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool mon
         m_engine->RebootWPP();
 }
 
-void MainWindow::OnGetBatteryLevel(int /*level*/) {}
-
 void MainWindow::OnGetUnReadMessages(TChatList* Chats) {
     if (m_chatbot && Chats)
         m_chatbot->intake().OnGetUnReadMessages(*Chats);
@@ -797,17 +788,6 @@ void MainWindow::OnGetIncomingiCall(TIncomingiCall* IncomingiCall) {
 
 TBotManager* MainWindow::Gestor() const {
     return m_chatbot ? &m_chatbot->Gestor() : nullptr;
-}
-
-void MainWindow::GestorInteracao(TBotConversa& Conversa) {
-    if (m_chatbot)
-        m_chatbot->flow().GestorInteracao(Conversa);
-}
-
-bool MainWindow::VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
-                                      const QString& pTelefone, const QString& pContato) {
-    return m_chatbot &&
-           m_chatbot->keywords().VerificaPalavraChave(pMensagem, pSessao, pTelefone, pContato);
 }
 
 void MainWindow::OnErroAndWarning(const QString& error, const QString& info) {

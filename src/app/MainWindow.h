@@ -16,7 +16,6 @@
 
 class QLabel;
 class QMargins;
-class QPushButton;
 class QStackedWidget;
 
 namespace tulipax {
@@ -30,7 +29,6 @@ class ComposerPage;
 class MainWindowEngine;
 class PageFrame;
 class SelfRepair;
-class TBotConversa;
 class TBotManager;
 class TChatList;
 class ContactsPage;
@@ -87,12 +85,8 @@ public:
     // The chatbot (conversation manager Gestor, keyword engine, conversation flow), created
     // with the conversation manager when the window is first shown; null without an engine.
     Chatbot* chatbot() const { return m_chatbot.get(); }
-    // The chatbot's entry points under the names the program has always used; each passes
-    // on to the chatbot's classes and does nothing before the first show or without engine.
+    // The conversation manager; null before the first show or without engine.
     TBotManager* Gestor() const;
-    void GestorInteracao(TBotConversa& Conversa);
-    bool VerificaPalavraChave(const QString& pMensagem, const QString& pSessao,
-                              const QString& pTelefone, const QString& pContato);
 
     // Parts of the window other pages and tests look at.
     // The header: clock, connection state, account in use, chatbot state and mode, the
@@ -105,7 +99,6 @@ public:
     QLabel* chatbotStateLabel() const { return m_chatbotState; }
     QLabel* botModeLabel() const { return m_botMode; }
     QLabel* engineDateLabel() const { return m_engineDate; }
-    QPushButton* abrirConversas() const { return m_openChats; }
     ClickableLabel* sideLogo() const { return m_sideLogo; }
     CategoryButtons* navigation() const { return m_navigation; }
     CategoryButtons* bottomNavigation() const { return m_bottomNavigation; }
@@ -120,15 +113,12 @@ public:
     SettingsPage* settingsPage() const { return m_settings; }
     ModemDialog* modemDialog() const { return m_side.modem; }
     AttendanceRequestsWindow* attendanceWindow() const { return m_side.attendance; }
-    Timer* Timer1() const { return m_clockTimer; }
-    Timer* Timer2() const { return m_pollTimer; }
     Timer* noticeTimer() const { return m_noticeTimer; }
 
 public slots:
     void OnGetMyNumber();
     void OnDisconnectedBrute();
     void OnWPPMonitorCrash(bool mainLoaded, bool authenticated, bool monitorJsCrash);
-    void OnGetBatteryLevel(int level);
     // The chatbot's intake; it catches its own failures, as no user stands behind these.
     void OnGetUnReadMessages(tulipax::TChatList* Chats);
     void OnGetIncomingiCall(tulipax::TIncomingiCall* IncomingiCall);
@@ -215,7 +205,6 @@ private:
     SideWindows m_side;
     std::function<void(int)> m_endProcesses;
 
-    QPushButton* m_openChats{};
     QLabel* m_clockTime{};
     QLabel* m_clockDate{};
     QLabel* m_connectionState{};

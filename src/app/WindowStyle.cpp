@@ -25,7 +25,6 @@ QString mainWindowStyleSheet() {
 #content { background: #f3f6f5; }
 #page { background: #f3f6f5; }
 #pageHeading { color: #12453f; }
-#pageNote { color: #6b7a76; font-size: 13px; }
 QTabWidget::pane { background: #ffffff; border: 1px solid #dfe5e3; border-radius: 4px; }
 QTabBar::tab { padding: 7px 16px; }
 )");

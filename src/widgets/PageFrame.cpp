@@ -53,15 +53,4 @@ QTabWidget* PageFrame::addTabs(const QStringList& captions) {
     return m_tabs;
 }
 
-void PageFrame::addNote(const QString& text, QWidget* into) {
-    auto* note = new QLabel{text, into ? into : this};
-    note->setObjectName(QStringLiteral("pageNote"));
-    note->setWordWrap(true);
-    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (into && into->layout())
-        into->layout()->addWidget(note);
-    else
-        m_body->addWidget(note);
-}
-
 } // namespace tulipax

@@ -9,7 +9,7 @@ class QVBoxLayout;
 namespace tulipax {
 
 // A page of the main window's content area: a heading over the page's own controls,
-// optionally arranged in tabs. Pages that are still to be filled show only a short note.
+// optionally arranged in tabs.
 class PageFrame : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,6 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     // Adds the tabs in order; each gets an empty page that the returned widget holds.
     QTabWidget* addTabs(const QStringList& captions);
-    void addNote(const QString& text, QWidget* into = nullptr);
 
 private:
     QLabel* m_heading{};

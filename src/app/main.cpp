@@ -2,7 +2,6 @@
 #include "app/MainWindow.h"
 #include "app/StartPage.h"
 #include "app/StartupDatabase.h"
-#include "app/TestAutomation.h"
 #include "app/VodezirMainWindowEngine.h"
 #include "app/browser/TimingMarks.h"
 #include "app/browser/WebStartPageBrowser.h"
@@ -27,6 +26,10 @@
 
 #include <cstdio>
 #include <memory>
+
+#ifdef TULIPAX_TEST_AUTOMATION
+#include "app/TestAutomation.h"
+#endif
 
 namespace {
 
@@ -110,10 +113,12 @@ int main(int argc, char** argv) {
     // The attendance queue is the window's own: it acts through the window's engine boundary
     // and its user-action guard.
     const auto modem = std::make_unique<tulipax::ModemDialog>(clock, dialogs);
+#ifdef TULIPAX_TEST_AUTOMATION
     // End-to-end runs send hours-long campaigns in minutes; never set in normal use. Made
     // before the window, whose campaigns may still be pacing themselves when it goes.
     const double campaignSpeed = qEnvironmentVariable("TULIPAX_TEST_CAMPAIGN_SPEED").toDouble();
     tulipax::RealClock campaignClock{campaignSpeed};
+#endif
     // The window is destroyed before the engine, and the engine before the application.
     tulipax::Vodezir engine{platform};
     engine.setStartAddress(endpoints.whatsAppWebUrl);
@@ -125,6 +130,7 @@ int main(int argc, char** argv) {
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());
     window->startPage()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
+#ifdef TULIPAX_TEST_AUTOMATION
     if (campaignSpeed > 1.0) {
         std::fprintf(stderr, "Tulipax: campanhas %.0f vezes mais rápidas (ajuste de teste).\n",
                      campaignSpeed);
@@ -135,7 +141,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<tulipax::TestAutomation> automation;
     if (qEnvironmentVariableIsSet("TULIPAX_TEST_AUTOMATION"))
         automation = std::make_unique<tulipax::TestAutomation>(
-            window.get(), qEnvironmentVariable("TULIPAX_TEST_AUTOMATION"));
+            window.get(), qEnvironmentVariable("TULIPAX_TEST_AUTOMATION"),
+            qEnvironmentVariable("TULIPAX_TEST_SHOTS"));
+#endif
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });
 

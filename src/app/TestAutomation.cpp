@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -201,25 +203,57 @@ QString geometryOf(const QWidget* window) {
     return numbers.join(QLatin1Char(' '));
 }
 
+// A socket a previous run of the channel left behind (it was killed); a file, a folder or a
+// link at that path is somebody else's and stays.
+bool isLeftSocket(const QString& path) {
+    const QFileInfo found{path};
+    return found.exists() && !found.isSymLink() && !found.isFile() && !found.isDir();
+}
+
+// True when `file` lies inside `folder`, after "." and ".." are resolved; a link inside the
+// folder that leads out of it counts as outside.
+bool isBelow(const QString& folder, const QString& file) {
+    if (folder.isEmpty() || !QFileInfo{file}.isAbsolute())
+        return false;
+    const QString root = QFileInfo{folder}.canonicalFilePath();
+    const QFileInfo target{QDir::cleanPath(file)};
+    const QString parent = target.dir().canonicalPath();
+    return !root.isEmpty() && !parent.isEmpty() &&
+           (parent == root || parent.startsWith(root + QLatin1Char('/'))) && !target.isSymLink();
+}
+
 } // namespace
 
-TestAutomation::TestAutomation(QWidget* window, const QString& socketPath, QObject* parent)
+TestAutomation::TestAutomation(QWidget* window, const QString& socketPath,
+                               const QString& outputFolder, QObject* parent)
     : QObject{parent}
     , m_window{window}
-    , m_server{new QLocalServer{this}} {
-    QLocalServer::removeServer(socketPath);
-    // It drives every widget of the window: nobody but the user who started the program may
-    // reach it, whatever the umask.
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath))
-        qWarning("Tulipax: canal de automação de teste indisponível: %s",
-                 qPrintable(m_server->errorString()));
+    , m_server{new QLocalServer{this}}
+    , m_outputFolder{outputFolder} {
+    listen(socketPath);
     connect(m_server, &QLocalServer::newConnection, this, &TestAutomation::accept);
     // Counts every dialog shown, so the driver tells a box from the same words shown again.
     qApp->installEventFilter(this);
 }
 
 TestAutomation::~TestAutomation() = default;
+
+void TestAutomation::listen(const QString& socketPath) {
+    // Listening puts the socket in place of whatever stands at the path.
+    if (isLeftSocket(socketPath)) {
+        QLocalServer::removeServer(socketPath);
+    } else if (QFileInfo{socketPath}.exists() || QFileInfo{socketPath}.isSymLink()) {
+        qWarning("Tulipax: canal de automação de teste indisponível: %s já existe",
+                 qPrintable(socketPath));
+        return;
+    }
+    // It drives every widget of the window: nobody but the user who started the program may
+    // reach it, whatever the umask.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(socketPath))
+        qWarning("Tulipax: canal de automação de teste indisponível: %s",
+                 qPrintable(m_server->errorString()));
+}
 
 bool TestAutomation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
@@ -285,12 +319,17 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
             return QStringLiteral("ok %1").arg(view->model()->rowCount());
         return cellText(view, parts.value(1).toInt(), parts.value(2).toInt());
     }
-    if (verb == QLatin1String("grab")) {
-        QWidget* modal = QApplication::activeModalWidget();
-        const bool saved = (modal ? modal->grab() : screenShot(m_window)).save(argument);
-        return saved ? QStringLiteral("ok") : QStringLiteral("error cannot write ") + argument;
-    }
+    if (verb == QLatin1String("grab"))
+        return grab(argument);
     return {};
+}
+
+QString TestAutomation::grab(const QString& file) const {
+    if (!isBelow(m_outputFolder, file))
+        return QStringLiteral("error outside the output folder ") + file;
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool saved = (modal ? modal->grab() : screenShot(m_window)).save(file);
+    return saved ? QStringLiteral("ok") : QStringLiteral("error cannot write ") + file;
 }
 
 QString TestAutomation::act(const QString& verb, const QString& argument) {

@@ -10,8 +10,10 @@ class QWidget;
 namespace tulipax {
 
 // A line-command channel that lets the end-to-end suite drive the running program the way
-// a user does, on the real widgets. main() creates it only when TULIPAX_TEST_AUTOMATION
-// names a socket path; in normal use it does not exist.
+// a user does, on the real widgets. It is built only into a test build, and there main()
+// creates it only when TULIPAX_TEST_AUTOMATION names a socket path. The socket is its user's
+// alone; the channel removes no file it did not make, and writes pictures only below its
+// output folder (TULIPAX_TEST_SHOTS).
 //
 // One command per line, one reply line each ("ok [value]" or "error <why>"):
 //   click <objectName or caption>   a button, a navigation item, a clickable label
@@ -25,7 +27,8 @@ namespace tulipax {
 //   dialog                          "ok <title>|<text>" of the open modal dialog, or "ok"
 //   file <path>                     chooses this file in the open file dialog
 //   grab <file.png>                 saves a picture of the open dialog, or of the main window
-//                                   with the program's other windows on screen
+//                                   with the program's other windows on screen; the file
+//                                   lies below the output folder
 //   close                           closes the main window, as the title bar's button does
 //   pending                         how many acting commands have not started yet
 //   idle                            "ok 1" when the window is shown, no dialog is open or
@@ -39,26 +42,32 @@ namespace tulipax {
 class TestAutomation final : public QObject {
     Q_OBJECT
 public:
-    // `window` is the main window; the channel listens on `socketPath`.
-    TestAutomation(QWidget* window, const QString& socketPath, QObject* parent = nullptr);
+    // `window` is the main window; the channel listens on `socketPath` and saves pictures
+    // below `outputFolder` (none without one).
+    TestAutomation(QWidget* window, const QString& socketPath, const QString& outputFolder,
+                   QObject* parent = nullptr);
     ~TestAutomation() override;
 
     bool listening() const;
+    // One command line and its reply, as a connected driver gets it.
+    QString run(const QString& line);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void listen(const QString& socketPath);
     bool idle() const;
     void accept();
     void readCommands(QLocalSocket* socket);
-    QString run(const QString& line);
     QString act(const QString& verb, const QString& argument);
     QString query(const QString& verb, const QString& argument);
+    QString grab(const QString& file) const;
     QWidget* find(const QString& nameOrCaption) const;
 
     QWidget* m_window;
     QLocalServer* m_server;
+    QString m_outputFolder;
     // Acting commands queued but not started yet.
     int m_pending{0};
     int m_dialogsShown{0};

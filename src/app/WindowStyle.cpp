@@ -6,14 +6,14 @@ QString mainWindowStyleSheet() {
     return QStringLiteral(R"(
 #topBar { background: #0d3b36; }
 #header { background: #ffffff; border-bottom: 1px solid #dfe5e3; }
-#Label1 { color: #1d2b28; }
-#Label2 { color: #5f6f6b; }
-#Label7 { color: #1d2b28; }
-#Label6 { color: #d32f2f; text-decoration: underline; }
-#Label9 { color: #3c4a47; }
-#Label8 { color: #1e8a57; }
-#Label10 { color: #7a8884; }
-#Label11 { color: #0d3b36; }
+#clockTime { color: #1d2b28; }
+#clockDate { color: #5f6f6b; }
+#connectionState { color: #1d2b28; }
+#disconnectLink { color: #d32f2f; text-decoration: underline; }
+#accountNumber { color: #3c4a47; }
+#chatbotState { color: #1e8a57; }
+#engineDate { color: #7a8884; }
+#botMode { color: #0d3b36; }
 #sidePanel { background: #12453f; }
 #categoryButton {
     color: #e8f1ee; background: transparent; border: none; border-radius: 6px;
@@ -25,7 +25,6 @@ QString mainWindowStyleSheet() {
 #content { background: #f3f6f5; }
 #page { background: #f3f6f5; }
 #pageHeading { color: #12453f; }
-#pageNote { color: #6b7a76; font-size: 13px; }
 QTabWidget::pane { background: #ffffff; border: 1px solid #dfe5e3; border-radius: 4px; }
 QTabBar::tab { padding: 7px 16px; }
 )");

@@ -1,9 +1,7 @@
 // Process entry: browser runtime, single instance, database, windows, message loop.
-#include "app/FormAtivaSMS.h"
-#include "app/FrameInicio.h"
+#include "app/MainWindow.h"
+#include "app/StartPage.h"
 #include "app/StartupDatabase.h"
-#include "app/TForm1.h"
-#include "app/TestAutomation.h"
 #include "app/VodezirMainWindowEngine.h"
 #include "app/browser/TimingMarks.h"
 #include "app/browser/WebStartPageBrowser.h"
@@ -20,6 +18,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/widgets/SystemDesktop.h"
 #include "platform/widgets/WidgetDialogs.h"
+#include "sms/widgets/ModemDialog.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -27,6 +26,10 @@
 
 #include <cstdio>
 #include <memory>
+
+#ifdef TULIPAX_TEST_AUTOMATION
+#include "app/TestAutomation.h"
+#endif
 
 namespace {
 
@@ -109,22 +112,25 @@ int main(int argc, char** argv) {
     // Created once at start and shown on demand, before the main window as they always were.
     // The attendance queue is the window's own: it acts through the window's engine boundary
     // and its user-action guard.
-    const auto modem = std::make_unique<tulipax::TFormAtivaSMS>(clock, dialogs);
+    const auto modem = std::make_unique<tulipax::ModemDialog>(clock, dialogs);
+#ifdef TULIPAX_TEST_AUTOMATION
     // End-to-end runs send hours-long campaigns in minutes; never set in normal use. Made
     // before the window, whose campaigns may still be pacing themselves when it goes.
     const double campaignSpeed = qEnvironmentVariable("TULIPAX_TEST_CAMPAIGN_SPEED").toDouble();
     tulipax::RealClock campaignClock{campaignSpeed};
+#endif
     // The window is destroyed before the engine, and the engine before the application.
     tulipax::Vodezir engine{platform};
     engine.setStartAddress(endpoints.whatsAppWebUrl);
     engine.setDataRoot(dataRoot);
     tulipax::VodezirMainWindowEngine engineForWindow{engine};
-    const auto window = std::make_unique<tulipax::TForm1>(
+    const auto window = std::make_unique<tulipax::MainWindow>(
         platform, *db, endpoints, dataRoot, &engineForWindow, tulipax::SideWindows{modem.get()});
     // After the window, which then hears of a failed automatic start.
     tulipax::VodezirMainWindowEngine::loadDesignSettings(engine, scriptUrl(endpoints), dataRoot);
     dialogs.setParentWidget(window.get());
-    window->Frame51()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
+    window->startPage()->setBrowserFactory(&tulipax::WebStartPageBrowser::create);
+#ifdef TULIPAX_TEST_AUTOMATION
     if (campaignSpeed > 1.0) {
         std::fprintf(stderr, "Tulipax: campanhas %.0f vezes mais rápidas (ajuste de teste).\n",
                      campaignSpeed);
@@ -135,7 +141,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<tulipax::TestAutomation> automation;
     if (qEnvironmentVariableIsSet("TULIPAX_TEST_AUTOMATION"))
         automation = std::make_unique<tulipax::TestAutomation>(
-            window.get(), qEnvironmentVariable("TULIPAX_TEST_AUTOMATION"));
+            window.get(), qEnvironmentVariable("TULIPAX_TEST_AUTOMATION"),
+            qEnvironmentVariable("TULIPAX_TEST_SHOTS"));
+#endif
     QObject::connect(&instance, &tulipax::SingleInstance::raiseRequested, window.get(),
                      [&window] { bringToFront(window.get()); });
 

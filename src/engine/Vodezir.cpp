@@ -1,9 +1,9 @@
 #include "engine/Vodezir.h"
 
+#include "engine/BrowserHostWindow.h"
 #include "engine/EngineLog.h"
 #include "engine/OwnerWindow.h"
 #include "engine/ShutdownWindow.h"
-#include "engine/TFrmConsole.h"
 #include "engine/protocol/CommandCatalogue.h"
 #include "engine/protocol/ConsoleProtocol.h"
 #include "engine/runtime/EngineException.h"
@@ -54,7 +54,7 @@ Vodezir::Vodezir(const PlatformServices& platform, QObject* parent)
     // The loader checks the script again before every session and names its versions then.
     connect(m_injectJS.get(), &VOdezirJS::consoleLog, this, &Vodezir::writeConsoleLog);
     m_hostFactory = [this](HostOwner& owner) -> std::unique_ptr<EngineHost> {
-        return std::make_unique<TFrmConsole>(owner, m_platform);
+        return std::make_unique<BrowserHostWindow>(owner, m_platform);
     };
     m_terminator = [] { ProcessTerminator::endAll(0); };
 }

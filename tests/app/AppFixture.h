@@ -2,7 +2,7 @@
 
 #include "FakeEngine.h"
 #include "app/CategoryButtons.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "data/SelfRepair.h"
@@ -45,9 +45,9 @@ protected:
     }
 
     // The window as the process entry builds it, shown (which runs its show-time steps).
-    TForm1& open(bool withEngine = true) {
-        window = std::make_unique<TForm1>(platform.services(), *db, endpoints, home.path(),
-                                          withEngine ? &engine : nullptr);
+    MainWindow& open(bool withEngine = true) {
+        window = std::make_unique<MainWindow>(platform.services(), *db, endpoints, home.path(),
+                                              withEngine ? &engine : nullptr);
         window->setProcessEnd([this](int exitCode) { processEnds << exitCode; });
         window->show();
         return *window;
@@ -55,7 +55,7 @@ protected:
 
     // Clicks the side panel's navigation item with this caption.
     void click(const QString& caption) {
-        for (CategoryButtons* list : {window->CategoryButtons1(), window->CategoryButtons2()})
+        for (CategoryButtons* list : {window->navigation(), window->bottomNavigation()})
             for (int index = 0; index < list->count(); ++index)
                 if (list->caption(index) == caption)
                     return list->item(index)->click();
@@ -84,7 +84,7 @@ protected:
     std::unique_ptr<Database> db;
     TestPlatform platform;
     FakeEngine engine;
-    std::unique_ptr<TForm1> window;
+    std::unique_ptr<MainWindow> window;
     QList<int> processEnds;
 };
 

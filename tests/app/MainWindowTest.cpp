@@ -2,18 +2,18 @@
 
 #include "app/CategoryButtons.h"
 #include "app/ClickableLabel.h"
-#include "app/FormAtivaSMS.h"
-#include "app/FrameChatBot.h"
-#include "app/FrameContatos.h"
-#include "app/FrameEnvioMensagem.h"
-#include "app/FrameInicio.h"
-#include "app/FrameRelatorios.h"
-#include "app/FrameSMS.h"
-#include "app/settings/TFrame1.h"
-#include "attendance/widgets/TForm10.h"
+#include "app/StartPage.h"
+#include "app/settings/SettingsPage.h"
+#include "attendance/widgets/AttendanceRequestsWindow.h"
+#include "campaigns/widgets/ComposerPage.h"
+#include "chatbot/widgets/ChatbotPage.h"
+#include "contacts/widgets/ContactsPage.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "reports/widgets/ReportsPage.h"
+#include "sms/widgets/ModemDialog.h"
+#include "sms/widgets/SmsPage.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -65,18 +65,18 @@ TEST_F(MainWindowTest, NavigationShowsExactlyOnePage) {
         {"Configurações", Settings, ""},
     };
     open(false);
-    ASSERT_EQ(window->CategoryButtons1()->count(), 8);
-    ASSERT_EQ(window->CategoryButtons2()->count(), 3);
+    ASSERT_EQ(window->navigation()->count(), 8);
+    ASSERT_EQ(window->bottomNavigation()->count(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         click(QStringLiteral("Relatórios"));
         click(QStringLiteral("Início"));
-        window->Frame51()->load({});
+        window->startPage()->load({});
         click(QString::fromUtf8(c.caption));
         PageFrame* expected = window->pages().at(c.page);
         EXPECT_EQ(visiblePages(), QList<PageFrame*>{expected});
         EXPECT_EQ(window->currentPage(), expected);
-        EXPECT_EQ(window->Frame51()->currentUrl(), QUrl{QString::fromUtf8(c.address)});
+        EXPECT_EQ(window->startPage()->currentUrl(), QUrl{QString::fromUtf8(c.address)});
     }
 }
 
@@ -84,8 +84,8 @@ TEST_F(MainWindowTest, PagesWithTabsOpenOnTheFirst) {
     open();
     connect();
     for (const auto& [caption, frame] :
-         {std::pair<const char*, PageFrame*>{"Envio WhatsApp", window->FrameMensagem1()},
-          {"Contatos", window->Frame41()}}) {
+         {std::pair<const char*, PageFrame*>{"Envio WhatsApp", window->composerPage()},
+          {"Contatos", window->contactsPage()}}) {
         SCOPED_TRACE(caption);
         auto* tabs = frame->findChild<QTabWidget*>();
         tabs->setCurrentIndex(1);
@@ -144,13 +144,14 @@ TEST_F(MainWindowTest, SupportWithoutANumberSaysSoInsteadOfSending) {
 
 TEST_F(MainWindowTest, SmsOpensModemWindowAndResetsThePage) {
     open(false);
-    window->Frame91()->Label2()->setText(QStringLiteral("Caracteres restantes 3"));
-    for (QLabel* status : window->Frame91()->statusLabels())
+    window->smsPage()->counterLabel()->setText(QStringLiteral("Caracteres restantes 3"));
+    for (QLabel* status : window->smsPage()->statusLabels())
         status->setVisible(true);
     click(QStringLiteral("SMS"));
-    EXPECT_TRUE(window->modemWindow()->isVisible());
-    EXPECT_EQ(window->Frame91()->Label2()->text(), QStringLiteral("Caracteres restantes 144"));
-    for (QLabel* status : window->Frame91()->statusLabels())
+    EXPECT_TRUE(window->modemDialog()->isVisible());
+    EXPECT_EQ(window->smsPage()->counterLabel()->text(),
+              QStringLiteral("Caracteres restantes 144"));
+    for (QLabel* status : window->smsPage()->statusLabels())
         EXPECT_FALSE(status->isVisible());
 }
 
@@ -160,20 +161,20 @@ TEST_F(MainWindowTest, AttendanceListReloadsFromNavigationAndAlertClick) {
         "insert into tab_solicitacaoAtendimentoChat (Nome, Data, NumeroTelefone, "
         "StatusAtendimento) values ('Ana', '03/04/2026 10:00', '5511@c.us', false)"));
     click(QStringLiteral("Ver solicitações de atendimento"));
-    EXPECT_TRUE(window->attendanceList()->isVisible());
-    EXPECT_EQ(window->attendanceList()->requestCount(), 1);
+    EXPECT_TRUE(window->attendanceWindow()->isVisible());
+    EXPECT_EQ(window->attendanceWindow()->requestCount(), 1);
 
-    window->attendanceList()->hide();
+    window->attendanceWindow()->hide();
     sql(QStringLiteral(
         "insert into tab_solicitacaoAtendimentoChat (Nome, Data, NumeroTelefone, "
         "StatusAtendimento) values ('Bia', '03/04/2026 10:05', '5512@c.us', false)"));
     window->showAttendanceAlert(QStringLiteral("Solicitação de atendimento"),
                                 QStringLiteral("Bia"));
     ASSERT_EQ(platform.desktop.alerts.size(), 1);
-    EXPECT_FALSE(window->attendanceList()->isVisible());
+    EXPECT_FALSE(window->attendanceWindow()->isVisible());
     platform.desktop.alerts[0].onClick();
-    EXPECT_TRUE(window->attendanceList()->isVisible());
-    EXPECT_EQ(window->attendanceList()->requestCount(), 2);
+    EXPECT_TRUE(window->attendanceWindow()->isVisible());
+    EXPECT_EQ(window->attendanceWindow()->requestCount(), 2);
 }
 
 // With the exit list on, both pages that depend on it switch the chatbot on, so customers
@@ -187,7 +188,7 @@ TEST_F(MainWindowTest, ExitListSwitchesTheChatbotOn) {
         EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
         sql(QStringLiteral("update tab_habilitasaida set Ligado = false where Codigo = 1"));
         sql(QStringLiteral("update tab_ChatBotAtivo set Ligado = false"));
-        window->Frame101()->CheckBox1()->setChecked(false);
+        window->chatbotPage()->chatbotSwitch()->setChecked(false);
         click(QString::fromUtf8(caption));
         EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
         sql(QStringLiteral("update tab_habilitasaida set Ligado = true where Codigo = 1"));
@@ -201,7 +202,7 @@ TEST_F(MainWindowTest, MissingExitListTableStopsTheFirstClickOnly) {
         open(false);
         platform.dialogs.clear();
         click(QString::fromUtf8(caption));
-        EXPECT_EQ(window->currentPage(), window->Frame51());
+        EXPECT_EQ(window->currentPage(), window->startPage());
         EXPECT_EQ(platform.dialogs.texts(Kind::Message),
                   QStringList{QStringLiteral(
                       "Seu sistema não possui uma tabela de uma atualização. Ela será criada "
@@ -209,7 +210,7 @@ TEST_F(MainWindowTest, MissingExitListTableStopsTheFirstClickOnly) {
         EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 1")));
         EXPECT_TRUE(flag(QStringLiteral("select Ligado from tab_habilitasaida where Codigo = 2")));
         click(QString::fromUtf8(caption));
-        EXPECT_NE(window->currentPage(), window->Frame51());
+        EXPECT_NE(window->currentPage(), window->startPage());
         EXPECT_EQ(platform.dialogs.shown().size(), 1);
     }
 }
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, SettingsPageAddsMissingExitSwitchesOff) {
     sql(QStringLiteral("delete from tab_habilitasaida"));
     open(false);
     click(QStringLiteral("Configurações"));
-    EXPECT_EQ(window->currentPage(), window->Frame11());
+    EXPECT_EQ(window->currentPage(), window->settingsPage());
     EXPECT_EQ(
         db->select(QStringLiteral("select * from tab_habilitasaida where Ligado = false")).count(),
         2);
@@ -242,13 +243,13 @@ TEST_F(MainWindowTest, ChatbotPageShowsTheStoredSwitches) {
         sql(QStringLiteral("update tab_chatbotAtivo set Ligado = %1").arg(c.chatbot));
         sql(QStringLiteral("update tab_botoesAtivo set Ligado = %1").arg(c.buttons));
         click(QStringLiteral("ChatBot"));
-        EXPECT_EQ(window->currentPage(), window->Frame101());
-        EXPECT_EQ(window->label(8)->isVisible(), *c.label != 0);
+        EXPECT_EQ(window->currentPage(), window->chatbotPage());
+        EXPECT_EQ(window->chatbotStateLabel()->isVisible(), *c.label != 0);
         if (*c.label) {
-            EXPECT_EQ(window->label(8)->text(), QString::fromUtf8(c.label));
+            EXPECT_EQ(window->chatbotStateLabel()->text(), QString::fromUtf8(c.label));
         }
-        EXPECT_EQ(window->Frame101()->CheckBox1()->isChecked(), c.box1);
-        EXPECT_EQ(window->Frame101()->CheckBox2()->isChecked(), c.box2);
+        EXPECT_EQ(window->chatbotPage()->chatbotSwitch()->isChecked(), c.box1);
+        EXPECT_EQ(window->chatbotPage()->buttonsSwitch()->isChecked(), c.box2);
     }
 }
 
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, ChatbotPageCreatesTheRatingTable) {
     sql(QStringLiteral("drop table tab_avaliacaoChatbot"));
     open(false);
     click(QStringLiteral("ChatBot"));
-    EXPECT_EQ(window->currentPage(), window->Frame101());
+    EXPECT_EQ(window->currentPage(), window->chatbotPage());
     EXPECT_EQ(platform.dialogs.texts(Kind::Information).size(), 1);
     EXPECT_NO_THROW(db->select(QStringLiteral("select top 1 NumFone from tab_avaliacaoChatbot")));
 }
@@ -266,10 +267,10 @@ TEST_F(MainWindowTest, UntickingTheChatbotSwitchesButtonsOffToo) {
     sql(QStringLiteral("update tab_chatbotAtivo set Ligado = true"));
     sql(QStringLiteral("update tab_botoesAtivo set Ligado = true"));
     click(QStringLiteral("ChatBot"));
-    window->Frame101()->CheckBox1()->setChecked(false);
+    window->chatbotPage()->chatbotSwitch()->setChecked(false);
     EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
     EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_botoesAtivo")));
-    EXPECT_FALSE(window->label(8)->isVisible());
+    EXPECT_FALSE(window->chatbotStateLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingAlwaysEndsWithTheChatbotOff) {
@@ -300,42 +301,42 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramEvenWhenTheDatabaseFails) {
 TEST_F(MainWindowTest, ConnectionStateFollowsPollAndDisconnects) {
     open();
     platform.clock.advance(3000);
-    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->label(6)->isVisible());
+    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->disconnectLabel()->isVisible());
 
     connect();
-    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está conectado!"));
-    EXPECT_TRUE(window->label(6)->isVisible());
-    EXPECT_TRUE(window->label(9)->isVisible());
+    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está conectado!"));
+    EXPECT_TRUE(window->disconnectLabel()->isVisible());
+    EXPECT_TRUE(window->accountNumberLabel()->isVisible());
     EXPECT_TRUE(engine.calls.contains(QStringLiteral("GetBatteryStatus")));
     emit engine.OnGetMyNumber();
-    EXPECT_EQ(window->label(9)->text(), QStringLiteral("Número em uso: 5511987654321"));
+    EXPECT_EQ(window->accountNumberLabel()->text(), QStringLiteral("Número em uso: 5511987654321"));
 
     emit engine.OnDisconnectedBrute();
     EXPECT_EQ(platform.dialogs.texts(Kind::Message),
               QStringList{QStringLiteral("Conexão foi finalizada pelo celular")});
-    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->label(6)->isVisible());
-    EXPECT_FALSE(window->label(9)->isVisible());
-    EXPECT_FALSE(window->label(8)->isVisible());
+    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->disconnectLabel()->isVisible());
+    EXPECT_FALSE(window->accountNumberLabel()->isVisible());
+    EXPECT_FALSE(window->chatbotStateLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, DisconnectLabelLogsOutAnAuthenticatedSession) {
     open();
     connect();
     engine.calls.clear();
-    QTest::mouseClick(window->label(6), Qt::LeftButton);
+    QTest::mouseClick(window->disconnectLabel(), Qt::LeftButton);
     EXPECT_EQ(engine.actions(), (QStringList{QStringLiteral("Auth 1"), QStringLiteral("Logout"),
                                              QStringLiteral("Disconnect")}));
-    EXPECT_EQ(window->label(7)->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->label(6)->isVisible());
+    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->disconnectLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, DisconnectWhileTheSessionIsDownShowsTheEnginesRefusal) {
     open();
     connect();
     engine.connected = false; // rebooting: the header still offers the disconnect
-    QTest::mouseClick(window->label(6), Qt::LeftButton);
+    QTest::mouseClick(window->disconnectLabel(), Qt::LeftButton);
     EXPECT_EQ(platform.dialogs.texts(Kind::Error),
               QStringList{QStringLiteral("Não Conectado ao Servidor de serviço")});
     EXPECT_FALSE(engine.actions().contains(QStringLiteral("Logout")));
@@ -373,7 +374,7 @@ TEST_F(MainWindowTest, EngineErrorsAreShownOneBoxAtATimeWithoutRepeats) {
     BoxWhileEngineReports boxes{platform.dialogs};
     PlatformServices services = platform.services();
     services.dialogs = &boxes;
-    window = std::make_unique<TForm1>(services, *db, endpoints, home.path(), &engine);
+    window = std::make_unique<MainWindow>(services, *db, endpoints, home.path(), &engine);
     window->setProcessEnd([](int) {});
     const QString refused = QStringLiteral("Não Conectado ao Servidor de serviço");
     const QString unknown = QStringLiteral("Erro Desconhecido");
@@ -406,11 +407,11 @@ TEST_F(MainWindowTest, ACampaignsOwnRefusalsRaiseNoBox) {
 
 TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
     open(false);
-    QTest::mouseDClick(window->Image3(), Qt::LeftButton);
+    QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
     EXPECT_EQ(platform.dialogs.texts(Kind::Information).size(), 1);
 
     open(true);
-    QTest::mouseDClick(window->Image3(), Qt::LeftButton);
+    QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
     EXPECT_EQ(engine.actions(),
               (QStringList{QStringLiteral("Auth 0"), QStringLiteral("useHttpQrCode"),
                            QStringLiteral("FormQrCodeStart 1"),
@@ -426,15 +427,16 @@ TEST_F(MainWindowTest, HeaderShowsConnectingUntilTheLoginSettles) {
         open(true);
         engine.connected = false;
         engine.connecting = true;
-        QTest::mouseDClick(window->Image3(), Qt::LeftButton);
-        EXPECT_EQ(window->label(7)->text(), connecting);
+        QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
+        EXPECT_EQ(window->connectionStateLabel()->text(), connecting);
         platform.clock.advance(3000);
-        EXPECT_EQ(window->label(7)->text(), connecting);
+        EXPECT_EQ(window->connectionStateLabel()->text(), connecting);
         engine.connecting = false;
         engine.connected = succeeds;
         platform.clock.advance(3000);
-        EXPECT_EQ(window->label(7)->text(), succeeds ? QStringLiteral("Você está conectado!")
-                                                     : QStringLiteral("Você está off-line"));
+        EXPECT_EQ(window->connectionStateLabel()->text(),
+                  succeeds ? QStringLiteral("Você está conectado!")
+                           : QStringLiteral("Você está off-line"));
     }
 }
 
@@ -446,7 +448,7 @@ TEST_F(MainWindowTest, UnreadMessagesReachTheChatbot) {
         open(true);
         ASSERT_NE(window->Gestor(), nullptr);
         engine.sent.clear();
-        window->Frame101()->CheckBox1()->setChecked(ticked);
+        window->chatbotPage()->chatbotSwitch()->setChecked(ticked);
         TChatList chats;
         auto chat = std::make_unique<TChatClass>();
         chat->Id = QStringLiteral("5511911110001@c.us");

@@ -1,9 +1,9 @@
 #include "AppFixture.h"
 
 #include "app/DurationText.h"
-#include "app/FrameInicio.h"
 #include "app/ScriptDate.h"
-#include "app/settings/TFrame1.h"
+#include "app/StartPage.h"
+#include "app/settings/SettingsPage.h"
 #include "platform/Clock.h"
 
 #include <QCheckBox>
@@ -53,17 +53,17 @@ TEST_F(ShowStepsTest, FirstShowOnEmptySettingsAddsTheDefaults) {
     EXPECT_EQ(config(QStringLiteral("ChatbotTempo")), QStringLiteral("0"));
     EXPECT_EQ(config(QStringLiteral("Tempo")), QStringLiteral("600000"));
     EXPECT_EQ(config(QStringLiteral("Telefone")), QStringLiteral("<none>"));
-    EXPECT_EQ(window->label(11)->text(), QStringLiteral("BOT padrão"));
-    EXPECT_FALSE(window->Frame11()->CheckBox8()->isChecked());
-    EXPECT_EQ(window->Frame11()->cxTimeEdit4()->text(), QStringLiteral("00:10:00"));
+    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT padrão"));
+    EXPECT_FALSE(window->settingsPage()->timedChatbotBox()->isChecked());
+    EXPECT_EQ(window->settingsPage()->inactivityTimeEdit()->text(), QStringLiteral("00:10:00"));
     // No script file yet: the design text stays and the rest still runs.
-    EXPECT_EQ(window->label(10)->text(), QStringLiteral("Data motor: 21/10/1986"));
+    EXPECT_EQ(window->engineDateLabel()->text(), QStringLiteral("Data motor: 21/10/1986"));
     ASSERT_TRUE(window->gestorSettings().has_value());
     EXPECT_EQ(window->gestorSettings()->tempoInatividade, 600000);
     EXPECT_EQ(window->gestorSettings()->simultaneos, 1200);
     EXPECT_EQ(window->gestorSettings()->senhaADM, QStringLiteral("ABCDEFGHIJKLMNOP"));
     EXPECT_EQ(window->TipoAparelho(), QString{});
-    EXPECT_EQ(window->currentPage(), window->Frame51());
+    EXPECT_EQ(window->currentPage(), window->startPage());
     EXPECT_TRUE(platform.dialogs.shown().isEmpty());
 }
 
@@ -76,20 +76,21 @@ TEST_F(ShowStepsTest, StoredSettingsAreShownTrimmedAndNeverOverwritten) {
                        "Mensagem = 'Estou vivo', NumEnvia = '5511955554444'"));
     writeScript("// linha 1\n// linha 2\n// linha 3\n// linha 4\n//// 15/02/2026\n");
     open(false);
-    EXPECT_EQ(window->label(10)->text(), QStringLiteral("Atualização motor: 15/02/2026"));
-    EXPECT_EQ(window->label(11)->text(), QStringLiteral("BOT temporizador"));
-    EXPECT_TRUE(window->Frame11()->CheckBox8()->isChecked());
-    EXPECT_EQ(window->Frame11()->cxTimeEdit4()->text(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(window->engineDateLabel()->text(), QStringLiteral("Atualização motor: 15/02/2026"));
+    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT temporizador"));
+    EXPECT_TRUE(window->settingsPage()->timedChatbotBox()->isChecked());
+    EXPECT_EQ(window->settingsPage()->inactivityTimeEdit()->text(), QStringLiteral("01:02:03"));
     EXPECT_EQ(window->gestorSettings()->tempoInatividade, 3723000);
     EXPECT_EQ(window->TipoAparelho(), QStringLiteral("Android"));
     EXPECT_EQ(config(QStringLiteral("Tempo")), QStringLiteral(" 3723000 "));
 
-    EXPECT_TRUE(window->Frame11()->CheckBox9()->isChecked());
-    EXPECT_EQ(window->Frame11()->cxTimeEdit5()->text(), QStringLiteral("01:02:03"));
-    EXPECT_EQ(window->Frame11()->Memo10()->toPlainText(), QStringLiteral("Estou vivo"));
-    EXPECT_EQ(window->Frame11()->Edit6()->text(), QStringLiteral("5511955554444"));
-    EXPECT_TRUE(window->EnviaAvisoAtivo()->isActive());
-    EXPECT_EQ(window->EnviaAvisoAtivo()->interval(), 3723000);
+    EXPECT_TRUE(window->settingsPage()->noticeActiveBox()->isChecked());
+    EXPECT_EQ(window->settingsPage()->noticeIntervalEdit()->text(), QStringLiteral("01:02:03"));
+    EXPECT_EQ(window->settingsPage()->noticeTextMemo()->toPlainText(),
+              QStringLiteral("Estou vivo"));
+    EXPECT_EQ(window->settingsPage()->noticeNumberEdit()->text(), QStringLiteral("5511955554444"));
+    EXPECT_TRUE(window->noticeTimer()->isActive());
+    EXPECT_EQ(window->noticeTimer()->interval(), 3723000);
 }
 
 TEST_F(ShowStepsTest, StabilityNoticeRepeatsWithTheTimeOfSending) {
@@ -115,7 +116,7 @@ TEST_F(ShowStepsTest, InactiveZeroIntervalOrNumberlessNoticeNeverRuns) {
         sql(QStringLiteral("update tab_envioestavel set ") + QString::fromLatin1(setting));
         open();
         platform.clock.advance(120000);
-        EXPECT_FALSE(window->EnviaAvisoAtivo()->isActive());
+        EXPECT_FALSE(window->noticeTimer()->isActive());
         EXPECT_TRUE(engine.sent.isEmpty());
     }
 }
@@ -123,8 +124,8 @@ TEST_F(ShowStepsTest, InactiveZeroIntervalOrNumberlessNoticeNeverRuns) {
 TEST_F(ShowStepsTest, ClockShowsTimeAndDate) {
     open(false);
     platform.clock.advance(61000);
-    EXPECT_EQ(window->label(1)->text(), QStringLiteral("09:01"));
-    EXPECT_EQ(window->label(2)->text(), QStringLiteral("04/03/2026"));
+    EXPECT_EQ(window->clockTimeLabel()->text(), QStringLiteral("09:01"));
+    EXPECT_EQ(window->clockDateLabel()->text(), QStringLiteral("04/03/2026"));
 }
 
 TEST_F(ShowStepsTest, MissingTablesAreCreatedOnceWithTheirMessages) {
@@ -137,8 +138,8 @@ TEST_F(ShowStepsTest, MissingTablesAreCreatedOnceWithTheirMessages) {
                            QStringLiteral("Seu sistema não possui uma tabela [tab_envioestavel] "
                                           "de uma atualização. Ela será criada agora. ")}));
     // A freshly created notice table leaves the settings controls as designed.
-    EXPECT_FALSE(window->EnviaAvisoAtivo()->isActive());
-    EXPECT_EQ(window->Frame11()->cxTimeEdit5()->text(), QStringLiteral("00:00:00"));
+    EXPECT_FALSE(window->noticeTimer()->isActive());
+    EXPECT_EQ(window->settingsPage()->noticeIntervalEdit()->text(), QStringLiteral("00:00:00"));
     EXPECT_EQ(db->select(QStringLiteral("select * from tab_envioestavel")).count(), 1);
 
     platform.dialogs.clear();

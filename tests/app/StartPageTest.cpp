@@ -1,4 +1,4 @@
-#include "app/FrameInicio.h"
+#include "app/StartPage.h"
 #include "app/browser/WebStartPageBrowser.h"
 #include "platform/testing/VirtualClock.h"
 
@@ -51,7 +51,7 @@ protected:
     RecordingBrowser* browser() const { return static_cast<RecordingBrowser*>(page.browser()); }
 
     VirtualClock clock;
-    TFrame5 page{clock, kBlog};
+    StartPage page{clock, kBlog};
     int attempts{};
 };
 
@@ -90,7 +90,7 @@ TEST_F(StartPageTest, AddressesChosenEarlyAreTakenAndTheBlogShowsOnceCreated) {
 // each new one starts at the address the last one showed.
 TEST_F(StartPageTest, HoldsABrowserOnlyWhileTheUserCanUseIt) {
     refuseUntil(1);
-    clock.advance(TFrame5::kCreateRetryMsecs);
+    clock.advance(StartPage::kCreateRetryMsecs);
     QPointer<RecordingBrowser> browsed = browser();
     ASSERT_NE(browsed, nullptr);
     page.load(kManual);
@@ -103,7 +103,7 @@ TEST_F(StartPageTest, HoldsABrowserOnlyWhileTheUserCanUseIt) {
     EXPECT_EQ(attempts, 1);
 
     page.show(); // the user comes back
-    clock.advance(TFrame5::kCreateRetryMsecs);
+    clock.advance(StartPage::kCreateRetryMsecs);
     browsed = browser();
     ASSERT_NE(browsed, nullptr);
     EXPECT_EQ(browsed->loads, QList<QUrl>{kManual});
@@ -135,11 +135,11 @@ TEST_F(StartPageTest, HoldsABrowserOnlyWhileTheUserCanUseIt) {
 TEST(WebStartPageBrowserTest, ShowsThePageOrOurOwnPageWhenItCannotLoad) {
     VirtualClock clock;
     const QUrl blog{QStringLiteral("data:text/html,<title>Blog Tulipax</title><p>Novidades</p>")};
-    TFrame5 page{clock, blog};
+    StartPage page{clock, blog};
     page.setBrowserFactory(&WebStartPageBrowser::create);
     page.resize(800, 600);
     page.show();
-    clock.advance(TFrame5::kCreateRetryMsecs);
+    clock.advance(StartPage::kCreateRetryMsecs);
     auto* browser = qobject_cast<WebStartPageBrowser*>(page.browser());
     ASSERT_NE(browser, nullptr);
     QSignalSpy loaded{browser->view()->page(), &QWebEnginePage::loadFinished};

@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/CategoryButtons.h"
-#include "app/FrameChatBot.h"
-#include "app/FrameInicio.h"
-#include "app/FrameRelatorios.h"
-#include "app/UserActionGuard.h"
+#include "app/StartPage.h"
+#include "chatbot/widgets/ChatbotPage.h"
 #include "platform/Clock.h"
+#include "reports/widgets/ReportsPage.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +36,7 @@ TEST_F(UserActionBoundaryTest, FailingActionsShowOneMessageAndTheWindowGoesOn) {
     const Case cases[] = {
         {"tab_chatbotAtivo", [this] { click(QStringLiteral("ChatBot")); },
          "Não foi possível abrir \"ChatBot\"."},
-        {"tab_ChatBotAtivo", [this] { window->Frame101()->CheckBox1()->setChecked(true); },
+        {"tab_ChatBotAtivo", [this] { window->chatbotPage()->chatbotSwitch()->setChecked(true); },
          "Não foi possível ligar \"Habilitar Chatbot?\"."},
         {"tab_solicitacaoAtendimentoChat",
          [this] { click(QStringLiteral("Ver solicitações de atendimento")); },
@@ -57,7 +57,7 @@ TEST_F(UserActionBoundaryTest, FailingActionsShowOneMessageAndTheWindowGoesOn) {
         EXPECT_TRUE(errors()[0].contains(QStringLiteral("Nenhuma alteração foi feita")));
         // The window still answers: another page opens.
         click(QStringLiteral("Relatórios"));
-        EXPECT_EQ(window->currentPage(), window->Frame21());
+        EXPECT_EQ(window->currentPage(), window->reportsPage());
         sql(QStringLiteral("alter table escondida_%1 rename to %1").arg(QLatin1String(c.table)));
     }
 }
@@ -65,8 +65,8 @@ TEST_F(UserActionBoundaryTest, FailingActionsShowOneMessageAndTheWindowGoesOn) {
 TEST_F(UserActionBoundaryTest, AFailedSwitchGoesBackToWhatIsStored) {
     open();
     hide("tab_botoesAtivo");
-    window->Frame101()->CheckBox2()->setChecked(true);
-    EXPECT_FALSE(window->Frame101()->CheckBox2()->isChecked());
+    window->chatbotPage()->buttonsSwitch()->setChecked(true);
+    EXPECT_FALSE(window->chatbotPage()->buttonsSwitch()->isChecked());
     EXPECT_EQ(errors().size(), 1);
 }
 
@@ -78,9 +78,9 @@ TEST_F(UserActionBoundaryTest, AFailingShowStepLeavesAUsableWindow) {
     EXPECT_FALSE(errors().isEmpty());
     ASSERT_TRUE(window->gestorSettings().has_value());
     EXPECT_EQ(window->gestorSettings()->tempoInatividade, 600000);
-    EXPECT_EQ(window->currentPage(), window->Frame51());
+    EXPECT_EQ(window->currentPage(), window->startPage());
     click(QStringLiteral("Relatórios"));
-    EXPECT_EQ(window->currentPage(), window->Frame21());
+    EXPECT_EQ(window->currentPage(), window->reportsPage());
 }
 
 // Each cause gets its own advice: only a locked file is a matter of another program, and only

@@ -107,8 +107,8 @@ void addEntries(ProgramDriver& program, const QList<Entry>& entries) {
     EXPECT_TRUE(acted(program, QStringLiteral("click Adicionar")));
     ASSERT_TRUE(program.dialog().startsWith(kEntryDialog)) << program.dialog().toStdString();
     for (const Entry& entry : entries) {
-        EXPECT_TRUE(acted(program, QStringLiteral("type Edit1 ") + entry.identificacao));
-        EXPECT_TRUE(acted(program, QStringLiteral("type Memo1 ") + entry.mensagem));
+        EXPECT_TRUE(acted(program, QStringLiteral("type identifierEdit ") + entry.identificacao));
+        EXPECT_TRUE(acted(program, QStringLiteral("type messageMemo ") + entry.mensagem));
         if (entry.attendance) {
             EXPECT_TRUE(acted(program, QStringLiteral("click Solicita Atendimento")));
         }
@@ -136,7 +136,7 @@ void addButtons(ProgramDriver& program, const QString& identificacao, const QStr
 
 void switchChatbotOn(ProgramDriver& program) {
     EXPECT_TRUE(acted(program, QStringLiteral("click Habilitar Chatbot?")));
-    EXPECT_EQ(program.text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
+    EXPECT_EQ(program.text(QStringLiteral("chatbotState")).toStdString(), "ChatBot Ativo");
     program.grab(QStringLiteral("chatbot-on"));
 }
 
@@ -239,24 +239,24 @@ TEST_F(ProgramEndToEnd, ChatbotManagedModeHoldsTheLimitRaisesTheAlertAndReportsT
     start();
 
     visit({QStringLiteral("ChatBot")});
-    const int entriesBefore = program->rows(QStringLiteral("DBGrid1"));
+    const int entriesBefore = program->rows(QStringLiteral("entriesGrid"));
     addEntries(*program, kEntries);
     addButtons(*program, QStringLiteral("0"),
                {QStringLiteral("Vendas"), QStringLiteral("Atendente")});
-    EXPECT_EQ(program->rows(QStringLiteral("DBGrid1")), entriesBefore + kEntries.size());
-    EXPECT_EQ(program->command(QStringLiteral("rows DBGrid3")), QStringLiteral("ok 2"));
+    EXPECT_EQ(program->rows(QStringLiteral("entriesGrid")), entriesBefore + kEntries.size());
+    EXPECT_EQ(program->command(QStringLiteral("rows buttonsGrid")), QStringLiteral("ok 2"));
     switchChatbotOn(*program);
 
     visit({QStringLiteral("Configurações")});
     EXPECT_TRUE(acted(*program, QStringLiteral("choose pageTabs Chatbot")));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Chatbot por tempo de atividade")));
-    EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT temporizador");
+    EXPECT_EQ(program->text(QStringLiteral("botMode")).toStdString(), "BOT temporizador");
     EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
     EXPECT_EQ(program->drainDialogs().size(), 1) << "one box for the whole save";
     program->grab(QStringLiteral("settings-chatbot"));
     // The exit list a fresh installation has on keeps the chatbot running.
-    EXPECT_EQ(program->text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
+    EXPECT_EQ(program->text(QStringLiteral("chatbotState")).toStdString(), "ChatBot Ativo");
     logIn();
 
     // Two customers at the same moment, both within the limit.
@@ -367,7 +367,7 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
 
     visit({QStringLiteral("Configurações")});
     EXPECT_TRUE(acted(*program, QStringLiteral("choose pageTabs Chatbot")));
-    EXPECT_EQ(program->text(QStringLiteral("Label11")).toStdString(), "BOT padrão");
+    EXPECT_EQ(program->text(QStringLiteral("botMode")).toStdString(), "BOT padrão");
     EXPECT_TRUE(acted(*program, QStringLiteral("choose ComboBotoes Texto numerado")));
     EXPECT_TRUE(acted(*program, QStringLiteral("type MemoFinalizaAt ") + kClosingText));
     EXPECT_TRUE(acted(*program, QStringLiteral("click Atualizar")));
@@ -376,7 +376,7 @@ TEST_F(ProgramEndToEnd, ChatbotDirectModeWithNumberedTextReadsEachCustomersOwnMe
     EXPECT_TRUE(acted(*program, QStringLiteral("click Inserir botão")));
     program->grab(QStringLiteral("settings-chatbot"));
     // The exit list a fresh installation has on keeps the chatbot running.
-    EXPECT_EQ(program->text(QStringLiteral("Label8")).toStdString(), "ChatBot Ativo");
+    EXPECT_EQ(program->text(QStringLiteral("chatbotState")).toStdString(), "ChatBot Ativo");
     logIn();
 
     const QString menu = QStringLiteral("Escolha uma opção:\n\n1 - Pedidos\n2 - Atendente");

@@ -75,6 +75,7 @@ bool ProgramDriver::start() {
     environment.insert(QStringLiteral("TULIPAX_HOME"), m_home);
     environment.insert(QStringLiteral("TULIPAX_WA_URL"), m_waUrl.toString());
     environment.insert(QStringLiteral("TULIPAX_TEST_AUTOMATION"), socketPath);
+    environment.insert(QStringLiteral("TULIPAX_TEST_SHOTS"), m_shots);
     // Pages of the product's site stay blank: a test reaches nothing beyond this machine.
     environment.insert(QStringLiteral("TULIPAX_BLOG_URL"), QStringLiteral("about:blank"));
     environment.insert(QStringLiteral("TULIPAX_MANUAL_URL"), QStringLiteral("about:blank"));

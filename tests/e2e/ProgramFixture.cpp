@@ -95,20 +95,21 @@ void ProgramEndToEnd::closeProgram() {
 }
 
 void ProgramEndToEnd::logIn() {
-    ASSERT_TRUE(program->act(QStringLiteral("doubleclick Image3")));
-    ASSERT_TRUE(waitFor([&] { return program->text(QStringLiteral("Label7")) != kOffline; }, 30000))
-        << program->text(QStringLiteral("Label7")).toStdString();
+    ASSERT_TRUE(program->act(QStringLiteral("doubleclick sideLogo")));
+    ASSERT_TRUE(waitFor(
+        [&] { return program->text(QStringLiteral("connectionState")) != kOffline; }, 30000))
+        << program->text(QStringLiteral("connectionState")).toStdString();
     // The phone scans the code the page shows, so only once the page is there.
     ASSERT_TRUE(waitFor([&] { return sim.pageListening(); }, 60000));
     sim.scanQr();
     ASSERT_TRUE(waitFor(
         [&] {
-            return program->text(QStringLiteral("Label7")) == kOnline &&
-                   program->text(QStringLiteral("Label9")).contains(kOwnNumber);
+            return program->text(QStringLiteral("connectionState")) == kOnline &&
+                   program->text(QStringLiteral("accountNumber")).contains(kOwnNumber);
         },
         120000))
-        << program->text(QStringLiteral("Label7")).toStdString() << " / "
-        << program->text(QStringLiteral("Label9")).toStdString();
+        << program->text(QStringLiteral("connectionState")).toStdString() << " / "
+        << program->text(QStringLiteral("accountNumber")).toStdString();
 }
 
 } // namespace tulipax::e2e

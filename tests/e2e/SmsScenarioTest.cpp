@@ -86,21 +86,21 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     // The modem window comes with the page; its port search cannot know a pseudo-terminal,
     // so the user types the port.
     EXPECT_TRUE(visit({QStringLiteral("SMS")}).isEmpty());
-    ASSERT_TRUE(program->act(QStringLiteral("type ComboBox1 ") + modem.port()));
+    ASSERT_TRUE(program->act(QStringLiteral("type portBox ") + modem.port()));
     program->grab(QStringLiteral("modem"));
     ASSERT_TRUE(program->act(QStringLiteral("click Ativar")));
     EXPECT_EQ(program->nextBox().toStdString(), "Modem ativo com sucesso");
 
     ASSERT_TRUE(program->chooseFile(QStringLiteral("click Importar Lista"), list))
         << program->lastReply().toStdString();
-    ASSERT_TRUE(waitFor([&] { return program->rows(QStringLiteral("StringGrid1")) == 4; }))
+    ASSERT_TRUE(waitFor([&] { return program->rows(QStringLiteral("numberGrid")) == 4; }))
         << program->dialog().toStdString();
     for (const QString& tag : {QStringLiteral("#nome"), QStringLiteral("#cidade")}) {
-        ASSERT_TRUE(program->act(QStringLiteral("type Edit1 ") + tag));
+        ASSERT_TRUE(program->act(QStringLiteral("type tagNameEdit ") + tag));
         ASSERT_TRUE(program->act(QStringLiteral("click Adicionar Tag")));
     }
     ASSERT_EQ(program->rows(QStringLiteral("tags")), 2);
-    ASSERT_TRUE(program->act(QStringLiteral("type Memo1 ") + kMessage));
+    ASSERT_TRUE(program->act(QStringLiteral("type messageMemo ") + kMessage));
     program->grab(QStringLiteral("lista"));
 
     ASSERT_TRUE(program->act(QStringLiteral("click Enviar")));
@@ -122,9 +122,9 @@ TEST_F(ProgramEndToEnd, SmsCampaignThroughTheFakeModem) {
     EXPECT_EQ(modem.sent(), kExpectedSent);
 
     // Back to idle: message and rows emptied (the rows stay), the current tag gone.
-    EXPECT_EQ(program->command(QStringLiteral("text Memo1")).toStdString(), "ok");
-    EXPECT_EQ(program->rows(QStringLiteral("StringGrid1")), 4);
-    EXPECT_EQ(program->command(QStringLiteral("cell StringGrid1 0 0")).toStdString(), "ok");
+    EXPECT_EQ(program->command(QStringLiteral("text messageMemo")).toStdString(), "ok");
+    EXPECT_EQ(program->rows(QStringLiteral("numberGrid")), 4);
+    EXPECT_EQ(program->command(QStringLiteral("cell numberGrid 0 0")).toStdString(), "ok");
     EXPECT_EQ(program->rows(QStringLiteral("tags")), 1);
     EXPECT_EQ(program->text(QStringLiteral("Enviar")).toStdString(), "Enviar");
     program->grab(QStringLiteral("enviado"));

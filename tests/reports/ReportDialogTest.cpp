@@ -53,8 +53,8 @@ protected:
 };
 
 TEST_F(ReportDialogTest, ProposesItsPeriodEachTimeItIsShown) {
-    const auto period = open<TfrmAtPeriodo>();
-    const auto ratings = open<TfrmNotasAtendimento>();
+    const auto period = open<PeriodReportDialog>();
+    const auto ratings = open<RatingsReportDialog>();
     EXPECT_EQ(period->windowTitle(), QStringLiteral("Relatório de atendimentos por período"));
     EXPECT_EQ(ratings->windowTitle(), QStringLiteral("Relatório de notas de atendimento"));
     const QDate today{2026, 3, 4};
@@ -79,8 +79,8 @@ TEST_F(ReportDialogTest, ProposesItsPeriodEachTimeItIsShown) {
 }
 
 TEST_F(ReportDialogTest, AnEmptyPeriodStopsBothActionsWithTheMessage) {
-    const auto period = open<TfrmAtPeriodo>();
-    const auto ratings = open<TfrmNotasAtendimento>();
+    const auto period = open<PeriodReportDialog>();
+    const auto ratings = open<RatingsReportDialog>();
     for (ReportDialog* dialog :
          {static_cast<ReportDialog*>(period.get()), static_cast<ReportDialog*>(ratings.get())}) {
         dialog->viewButton()->click();
@@ -95,7 +95,7 @@ TEST_F(ReportDialogTest, AnEmptyPeriodStopsBothActionsWithTheMessage) {
 
 TEST_F(ReportDialogTest, PeriodPreviewShowsTodaysRequestsUnderItsTitle) {
     fillDay();
-    const auto dialog = open<TfrmAtPeriodo>();
+    const auto dialog = open<PeriodReportDialog>();
     dialog->viewButton()->click();
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(
@@ -122,7 +122,7 @@ TEST_F(ReportDialogTest, RatingsPreviewPrintsTheChosenGrade) {
          {QStringLiteral("ÓTIMO"), QStringLiteral("RUIM")}},
         {"RUIM", {QStringLiteral("Bia")}, {QStringLiteral("RUIM")}},
     };
-    const auto dialog = open<TfrmNotasAtendimento>();
+    const auto dialog = open<RatingsReportDialog>();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.grade);
         previews.clear();
@@ -144,8 +144,8 @@ TEST_F(ReportDialogTest, RatingsPreviewPrintsTheChosenGrade) {
 
 TEST_F(ReportDialogTest, ExportWritesNamesThenRowsAsTextAndOpensTheWorkbook) {
     fillDay();
-    const auto period = open<TfrmAtPeriodo>();
-    const auto ratings = open<TfrmNotasAtendimento>();
+    const auto period = open<PeriodReportDialog>();
+    const auto ratings = open<RatingsReportDialog>();
     ratings->gradeBox()->setCurrentText(QStringLiteral("RUIM"));
     const struct {
         const char* name;
@@ -189,8 +189,8 @@ TEST_F(ReportDialogTest, ExportWritesNamesThenRowsAsTextAndOpensTheWorkbook) {
 // folder, and never as a name that makes folders of the dates.
 TEST_F(ReportDialogTest, ThePdfIsProposedUnderTheReportsNameAndPeriod) {
     fillDay();
-    const auto period = open<TfrmAtPeriodo>();
-    const auto ratings = open<TfrmNotasAtendimento>();
+    const auto period = open<PeriodReportDialog>();
+    const auto ratings = open<RatingsReportDialog>();
     const struct {
         ReportDialog* dialog;
         QDate from, to;
@@ -223,7 +223,7 @@ TEST_F(ReportDialogTest, ThePdfIsProposedUnderTheReportsNameAndPeriod) {
 TEST_F(ReportDialogTest, AnUnopenedWorkbookIsNamedAndOnlyAFailedWriteFails) {
     fillDay();
     platform.desktop.openSucceeds = false;
-    const auto dialog = open<TfrmAtPeriodo>();
+    const auto dialog = open<PeriodReportDialog>();
     dialog->exportButton()->click();
     ASSERT_EQ(platform.desktop.opened.size(), 1);
     const QString path = platform.desktop.opened[0].toLocalFile();
@@ -237,7 +237,7 @@ TEST_F(ReportDialogTest, AnUnopenedWorkbookIsNamedAndOnlyAFailedWriteFails) {
     platform.dialogs.clear();
     QFile blocker{home.filePath(QStringLiteral("arquivo"))};
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    const auto blocked = open<TfrmAtPeriodo>(blocker.fileName() + QStringLiteral("/sub"));
+    const auto blocked = open<PeriodReportDialog>(blocker.fileName() + QStringLiteral("/sub"));
     blocked->exportButton()->click();
     const QStringList errors = shown(Kind::Error);
     ASSERT_EQ(errors.size(), 1);
@@ -249,7 +249,7 @@ TEST_F(ReportDialogTest, AnUnopenedWorkbookIsNamedAndOnlyAFailedWriteFails) {
 
 TEST_F(ReportDialogTest, FailuresBecomeOneMessageAndTheDialogStays) {
     fillDay();
-    const auto dialog = open<TfrmAtPeriodo>();
+    const auto dialog = open<PeriodReportDialog>();
     sql(QStringLiteral("drop table tab_solicitacaoAtendimentoChat"));
     dialog->viewButton()->click();
     dialog->exportButton()->click();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/UserActionGuard.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
 #include "reports/ReportData.h"
 #include "reports/widgets/ReportDialog.h"
 #include "support/InstalledDatabase.h"
+#include "widgets/UserActionGuard.h"
 
 #include <QDir>
 #include <QFile>

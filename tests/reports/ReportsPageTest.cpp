@@ -1,6 +1,6 @@
 #include "ReportFixture.h"
 
-#include "app/FrameRelatorios.h"
+#include "reports/widgets/ReportsPage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,7 +13,7 @@ using Kind = ScriptedDialogs::Kind;
 class ReportsPageTest : public ReportFixture {};
 
 TEST_F(ReportsPageTest, ThreeEntriesEachWithItsAction) {
-    TFrame2 page{*db, platform.services(), guard.runner()};
+    ReportsPage page{*db, platform.services(), guard.runner()};
     QList<QDialog*> opened;
     page.setDialogRunner([&](QDialog& dialog) { opened.append(&dialog); });
     page.show();
@@ -29,13 +29,13 @@ TEST_F(ReportsPageTest, ThreeEntriesEachWithItsAction) {
     page.periodButton()->click();
     page.newsletterButton()->click();
     page.ratingsButton()->click();
-    EXPECT_EQ(opened, (QList<QDialog*>{page.frmAtPeriodo(), page.frmNotasAtendimento()}));
+    EXPECT_EQ(opened, (QList<QDialog*>{page.periodDialog(), page.ratingsDialog()}));
     EXPECT_EQ(platform.dialogs.texts(Kind::Message),
               QStringList{QStringLiteral("Recurso em desenvolvimento")});
     EXPECT_EQ(platform.dialogs.shown().size(), 1);
     // The dialogs are made once and come back as they were left.
     page.periodButton()->click();
-    EXPECT_EQ(opened.last(), page.frmAtPeriodo());
+    EXPECT_EQ(opened.last(), page.periodDialog());
 }
 
 } // namespace

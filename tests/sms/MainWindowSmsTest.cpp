@@ -1,7 +1,7 @@
 #include "app/AppFixture.h"
-#include "app/FormAtivaSMS.h"
-#include "app/FrameSMS.h"
 #include "sim/modem/FakeModem.h"
+#include "sms/widgets/ModemDialog.h"
+#include "sms/widgets/SmsPage.h"
 #include "spreadsheet/SpreadsheetImportTask.h"
 #include "support/WorkbookCells.h"
 
@@ -23,7 +23,7 @@ protected:
         for (const QString& numero : numbers)
             rows.append({numero});
         writeRows(path, rows, {QStringLiteral("Lista")});
-        TFrame9* page = window->Frame91();
+        SmsPage* page = window->smsPage();
         QSignalSpy ended{&page->listReader(), &SpreadsheetImportTask::ended};
         platform.dialogs.answerNextFileName(path);
         page->importarLista()->click();
@@ -43,7 +43,7 @@ protected:
     }
     QString progress() const {
         QStringList parts;
-        for (QLabel* label : window->Frame91()->statusLabels())
+        for (QLabel* label : window->smsPage()->statusLabels())
             if (!label->isHidden())
                 parts << label->text();
         return parts.join(u' ');
@@ -55,20 +55,21 @@ TEST_F(MainWindowSmsTest, AnActivatedModemBringsUpTheSmsPageReadyForACampaign) {
     sim::FakeModem fake;
     ASSERT_FALSE(fake.slavePath().isEmpty()) << fake.errorString().toStdString();
     open(false);
-    TFormAtivaSMS* modem = window->modemWindow();
+    ModemDialog* modem = window->modemDialog();
     modem->setPortCandidates({fake.slavePath()});
     click(QStringLiteral("SMS"));
     click(QStringLiteral("Relatórios"));
-    window->Frame91()->Label2()->setText(QStringLiteral("Caracteres restantes 3"));
-    for (QLabel* status : window->Frame91()->statusLabels())
+    window->smsPage()->counterLabel()->setText(QStringLiteral("Caracteres restantes 3"));
+    for (QLabel* status : window->smsPage()->statusLabels())
         status->setVisible(true);
 
     modem->ativar()->click();
     ASSERT_TRUE(QTest::qWaitFor([modem] { return !modem->isVisible(); }, 5000));
     EXPECT_TRUE(modem->modem().Ativo());
-    EXPECT_EQ(window->currentPage(), window->Frame91());
-    EXPECT_EQ(window->Frame91()->Label2()->text(), QStringLiteral("Caracteres restantes 144"));
-    for (QLabel* status : window->Frame91()->statusLabels())
+    EXPECT_EQ(window->currentPage(), window->smsPage());
+    EXPECT_EQ(window->smsPage()->counterLabel()->text(),
+              QStringLiteral("Caracteres restantes 144"));
+    for (QLabel* status : window->smsPage()->statusLabels())
         EXPECT_TRUE(status->isHidden());
 }
 
@@ -78,9 +79,9 @@ TEST_F(MainWindowSmsTest, TheCampaignClockPacesTheSmsPauses) {
     VirtualClock campaignClock;
     open(false);
     window->setCampaignClock(campaignClock);
-    TFrame9* page = window->Frame91();
+    SmsPage* page = window->smsPage();
     importNumbers({QStringLiteral("5511988887777"), QStringLiteral("5521977776666")});
-    page->Memo1()->setPlainText(QStringLiteral("Oi"));
+    page->messageMemo()->setPlainText(QStringLiteral("Oi"));
 
     page->enviar()->click();
     platform.clock.advance(2 * 25000);
@@ -94,15 +95,15 @@ TEST_F(MainWindowSmsTest, NavigationAndActivationLeaveARunningCampaignAlone) {
     sim::FakeModem fake;
     ASSERT_FALSE(fake.slavePath().isEmpty()) << fake.errorString().toStdString();
     open(false);
-    TFormAtivaSMS* modem = window->modemWindow();
-    TFrame9* page = window->Frame91();
+    ModemDialog* modem = window->modemDialog();
+    SmsPage* page = window->smsPage();
     modem->setPortCandidates({fake.slavePath()});
     click(QStringLiteral("SMS"));
     modem->ativar()->click();
     ASSERT_TRUE(QTest::qWaitFor([modem] { return !modem->isVisible(); }, 5000));
     importNumbers({QStringLiteral("5511988887777"), QStringLiteral("5521977776666"),
                    QStringLiteral("5531966665555")});
-    page->Memo1()->setPlainText(QStringLiteral("Oi"));
+    page->messageMemo()->setPlainText(QStringLiteral("Oi"));
     page->enviar()->click();
     const qsizetype commandsBefore = fake.commands().size();
 
@@ -116,7 +117,7 @@ TEST_F(MainWindowSmsTest, NavigationAndActivationLeaveARunningCampaignAlone) {
         click(QStringLiteral("SMS"));
         EXPECT_EQ(window->currentPage(), page);
         EXPECT_EQ(progress(), before) << sentBefore;
-        EXPECT_EQ(page->Label2()->text(), QStringLiteral("Caracteres restantes 142"));
+        EXPECT_EQ(page->counterLabel()->text(), QStringLiteral("Caracteres restantes 142"));
         ASSERT_TRUE(modem->isVisible());
         modem->ativar()->click();
         EXPECT_TRUE(modem->modem().Ativo());

@@ -72,7 +72,7 @@ bool TimingMarks::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::Paint && !m_painted)
         markFirstPaint();
     else if (type == QEvent::MouseButtonDblClick && !m_doubleClicked &&
-             watched->objectName() == QLatin1String("Image3")) {
+             watched->objectName() == QLatin1String("sideLogo")) {
         m_doubleClicked = true;
         mark("logoDoubleClick", epochMsecs() - m_processStartEpochMsecs);
     } else if (type == QEvent::Show && !m_drawn) {
@@ -95,7 +95,7 @@ void TimingMarks::markFirstPaint() {
     m_painted = true;
     mark("firstPaint", epochMsecs() - m_processStartEpochMsecs);
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (const auto* logo = window->findChild<QWidget*>(QStringLiteral("Image3"))) {
+        if (const auto* logo = window->findChild<QWidget*>(QStringLiteral("sideLogo"))) {
             const QPoint centre = logo->mapToGlobal(logo->rect().center());
             write(QStringLiteral("logo %1 %2").arg(centre.x()).arg(centre.y()));
             return;

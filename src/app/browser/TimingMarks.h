@@ -15,7 +15,7 @@ namespace tulipax {
 
 // Timing marks for the start-up benchmark, written only when TULIPAX_BENCH_MARKS names a
 // file. Each line is a mark and the milliseconds since the process started: "firstPaint" (a
-// window first paints), "logoDoubleClick" (the side logo `Image3` is double-clicked) and
+// window first paints), "logoDoubleClick" (the side logo `sideLogo` is double-clicked) and
 // "qrDrawn" (a page of the watched address has drawn its login code and shown it); "logo x y"
 // gives the logo's centre on the screen. It only watches: it changes no widget and probes the
 // page from a script world of its own, which the page's scripts and the engine cannot see.

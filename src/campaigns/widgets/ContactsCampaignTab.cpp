@@ -4,9 +4,9 @@
 #include "campaigns/widgets/MessageMemo.h"
 #include "campaigns/widgets/NumberCleaning.h"
 #include "campaigns/widgets/RecipientGrid.h"
-#include "campaigns/widgets/TForm12.h"
 #include "campaigns/widgets/TagListPanel.h"
-#include "campaigns/widgets/Tfrmsalvamsg.h"
+#include "campaigns/widgets/TemplateSaveDialog.h"
+#include "campaigns/widgets/TemplateSearchDialog.h"
 #include "platform/Dialogs.h"
 
 #include <QGridLayout>
@@ -54,8 +54,8 @@ ContactsCampaignTab::ContactsCampaignTab(ComposerServices services,
                   kPlaceholder,
                   {QStringLiteral("Envia arquivo?"), QStringLiteral("Caminho do arquivo"), true},
                   parent}
-    , m_saveDialog{new Tfrmsalvamsg{templates, this}}
-    , m_searchDialog{new TForm12{templates, this}}
+    , m_saveDialog{new TemplateSaveDialog{templates, this}}
+    , m_searchDialog{new TemplateSearchDialog{templates, this}}
     , m_runDialog{[](QDialog& dialog) { dialog.exec(); }} {
     auto* layout = new QVBoxLayout{this};
     layout->addWidget(title());
@@ -67,7 +67,8 @@ ContactsCampaignTab::ContactsCampaignTab(ComposerServices services,
     layout->addLayout(columns, 1);
     layout->addWidget(buildActions());
     setCleaningEnabled(false);
-    connect(m_searchDialog, &TForm12::templateChosen, memo(), &QPlainTextEdit::setPlainText);
+    connect(m_searchDialog, &TemplateSearchDialog::templateChosen, memo(),
+            &QPlainTextEdit::setPlainText);
 }
 
 QWidget* ContactsCampaignTab::buildRecipients() {

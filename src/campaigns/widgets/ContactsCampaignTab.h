@@ -10,9 +10,9 @@ class QDialog;
 namespace tulipax {
 
 class ButtonSettingsPanel;
-class TForm12;
+class TemplateSearchDialog;
 class TagListPanel;
-class Tfrmsalvamsg;
+class TemplateSaveDialog;
 
 // "Envio de mensagens ": a campaign to phone numbers, with the number tools, text
 // formatting, message templates, merge tags and button options.
@@ -41,8 +41,8 @@ public:
     QPushButton* pesquisarModelos() const { return m_searchTemplates; }
     TagListPanel* tagList() const { return m_tags; }
     ButtonSettingsPanel* buttonSettingsPanel() const { return m_buttons; }
-    Tfrmsalvamsg* saveDialog() const { return m_saveDialog; }
-    TForm12* searchDialog() const { return m_searchDialog; }
+    TemplateSaveDialog* saveDialog() const { return m_saveDialog; }
+    TemplateSearchDialog* searchDialog() const { return m_searchDialog; }
 
 signals:
     // The user wants to create the chatbot reply for a reply button now.
@@ -77,8 +77,8 @@ private:
     QPushButton* m_searchTemplates{};
     TagListPanel* m_tags{};
     ButtonSettingsPanel* m_buttons{};
-    Tfrmsalvamsg* m_saveDialog{};
-    TForm12* m_searchDialog{};
+    TemplateSaveDialog* m_saveDialog{};
+    TemplateSearchDialog* m_searchDialog{};
     DialogRunner m_runDialog;
 };
 

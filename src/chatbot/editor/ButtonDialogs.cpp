@@ -103,11 +103,11 @@ void TAddBotoes::act() {
         m_id->setCurrentIndex(m_id->currentIndex() + 1);
 }
 
-TForm11::TForm11(Services services, QWidget* parent)
+RemoveButtonsDialog::RemoveButtonsDialog(Services services, QWidget* parent)
     : ButtonDialog{std::move(services), QStringLiteral("Remover botões | Tulipax"),
                    QStringLiteral("Remover"), QStringLiteral("remover os botões"), parent} {}
 
-void TForm11::act() {
+void RemoveButtonsDialog::act() {
     if (vinculo()->currentIndex() < 0) {
         m_services.dialogs.information(
             QStringLiteral("Você precisa selecionar um vínculo para ser removido."));

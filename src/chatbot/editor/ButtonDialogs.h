@@ -61,10 +61,10 @@ private:
 };
 
 // Removes every button of one entry.
-class TForm11 final : public ButtonDialog {
+class RemoveButtonsDialog final : public ButtonDialog {
     Q_OBJECT
 public:
-    explicit TForm11(Services services, QWidget* parent = nullptr);
+    explicit RemoveButtonsDialog(Services services, QWidget* parent = nullptr);
 
 private:
     void act() override;

@@ -136,7 +136,7 @@ QWidget* ChatbotEditorPanel::buildEntries() {
     for (const EntryColumn& column : kEntryColumns)
         titles.append(QString::fromUtf8(column.title));
     m_entries = grid(titles, box);
-    m_entries->setObjectName(QStringLiteral("DBGrid1"));
+    m_entries->setObjectName(QStringLiteral("entriesGrid"));
     m_entries->setColumnHidden(4, true);
     m_entries->setColumnWidth(0, 130);
     m_entries->setColumnWidth(1, 260);
@@ -162,7 +162,7 @@ QWidget* ChatbotEditorPanel::buildButtons() {
     m_buttons = grid(
         {QStringLiteral("Identificação"), QStringLiteral("Rótulo"), QStringLiteral("Resposta")},
         box);
-    m_buttons->setObjectName(QStringLiteral("DBGrid3"));
+    m_buttons->setObjectName(QStringLiteral("buttonsGrid"));
     m_buttons->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_buttons->setColumnWidth(0, 160);
     m_buttons->setColumnWidth(1, 260);
@@ -375,7 +375,7 @@ void ChatbotEditorPanel::wordEditorClosed() {
 }
 
 void ChatbotEditorPanel::addEntry() {
-    TFrmAddMsg dialog{{m_store, m_dialogs, m_clock, m_run}, this};
+    AddEntryDialog dialog{{m_store, m_dialogs, m_clock, m_run}, this};
     m_runDialog(dialog);
     act(QStringLiteral("reabrir as mensagens do Chatbot"), [] {});
 }
@@ -386,7 +386,7 @@ void ChatbotEditorPanel::editEntry() {
         return;
     const QString identificacao = m_entries->item(row, 0)->text();
     const QString mensagem = m_entries->item(row, 1)->text();
-    TFrmEditMSg dialog{{m_store, m_dialogs, m_clock, m_run}, this};
+    EditEntryDialog dialog{{m_store, m_dialogs, m_clock, m_run}, this};
     bool loaded = false;
     m_run(QStringLiteral("abrir a mensagem"),
           [&] { loaded = dialog.load(identificacao, mensagem); });
@@ -415,7 +415,7 @@ void ChatbotEditorPanel::addButtons() {
 }
 
 void ChatbotEditorPanel::removeButtons() {
-    runButtonDialog<TForm11>();
+    runButtonDialog<RemoveButtonsDialog>();
 }
 
 } // namespace tulipax

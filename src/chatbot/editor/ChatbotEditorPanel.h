@@ -35,8 +35,8 @@ public:
     // Reopens every grid; the buttons on all rows.
     void reload();
 
-    QTableWidget* DBGrid1() const { return m_entries; }
-    QTableWidget* DBGrid3() const { return m_buttons; }
+    QTableWidget* entriesGrid() const { return m_entries; }
+    QTableWidget* buttonsGrid() const { return m_buttons; }
     QTableWidget* startWords() const { return m_words; }
     QPushButton* adicionar() const { return m_add; }
     QPushButton* editar() const { return m_edit; }

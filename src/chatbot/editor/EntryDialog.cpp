@@ -75,10 +75,10 @@ EntryDialog::EntryDialog(Services services, const QString& caption, const QStrin
         if (m_lengthFillsTempo && m_audio->isChecked())
             m_tempo->setText(QString::number(msecs));
     });
-    m_identificacao->setObjectName(QStringLiteral("Edit1"));
-    m_mensagem->setObjectName(QStringLiteral("Memo1"));
-    m_caminho->setObjectName(QStringLiteral("Edit2"));
-    m_tempo->setObjectName(QStringLiteral("Edit3"));
+    m_identificacao->setObjectName(QStringLiteral("identifierEdit"));
+    m_mensagem->setObjectName(QStringLiteral("messageMemo"));
+    m_caminho->setObjectName(QStringLiteral("filePathEdit"));
+    m_tempo->setObjectName(QStringLiteral("recordingTimeEdit"));
     resize(560, sizeHint().height());
 }
 
@@ -146,21 +146,21 @@ void EntryDialog::audioToggled(bool on) {
     m_tempo->setFocus();
 }
 
-TFrmAddMsg::TFrmAddMsg(Services services, QWidget* parent)
+AddEntryDialog::AddEntryDialog(Services services, QWidget* parent)
     : EntryDialog{services, QStringLiteral("Adicionar Mensagens Chatbot"),
                   QStringLiteral("Adicionar"), parent} {}
 
-bool TFrmAddMsg::validate() {
+bool AddEntryDialog::validate() {
     const struct {
         bool missing;
         QWidget* field;
         QString message;
     } checks[]{
-        {Edit1()->text().trimmed().isEmpty(), Edit1(),
+        {identifierEdit()->text().trimmed().isEmpty(), identifierEdit(),
          QStringLiteral("Você precisa inserir uma identificação para a mensagem.")},
-        {Memo1()->toPlainText().trimmed().isEmpty(), Memo1(),
+        {messageMemo()->toPlainText().trimmed().isEmpty(), messageMemo(),
          QStringLiteral("Você precisa inserir uma identificação para a mensagem.")},
-        {enviarArquivo()->isChecked() && Edit2()->text().trimmed().isEmpty(), Edit2(),
+        {enviarArquivo()->isChecked() && filePathEdit()->text().trimmed().isEmpty(), filePathEdit(),
          QStringLiteral("Ao marcar a opção de envio de arquivo, você deve colocar o caminho do "
                         "arquivo no campo correspondente.")},
     };
@@ -174,7 +174,7 @@ bool TFrmAddMsg::validate() {
     return true;
 }
 
-void TFrmAddMsg::act() {
+void AddEntryDialog::act() {
     if (!validate())
         return;
     m_services.store.addEntry(entry());
@@ -182,10 +182,10 @@ void TFrmAddMsg::act() {
     clearFields();
 }
 
-TFrmEditMSg::TFrmEditMSg(Services services, QWidget* parent)
+EditEntryDialog::EditEntryDialog(Services services, QWidget* parent)
     : EntryDialog{services, QStringLiteral("Editar Mensagem"), QStringLiteral("Editar"), parent} {}
 
-bool TFrmEditMSg::load(const QString& identificacao, const QString& mensagem) {
+bool EditEntryDialog::load(const QString& identificacao, const QString& mensagem) {
     const std::optional<ReplyEntry> stored = m_services.store.findEntry(identificacao, mensagem);
     if (!stored)
         return false;
@@ -198,12 +198,12 @@ bool TFrmEditMSg::load(const QString& identificacao, const QString& mensagem) {
     return true;
 }
 
-void TFrmEditMSg::otherFileChosen() {
+void EditEntryDialog::otherFileChosen() {
     audioGravado()->setChecked(false);
     showAudioControls(false);
 }
 
-void TFrmEditMSg::act() {
+void EditEntryDialog::act() {
     m_services.store.editEntry(SIdentifica, SMensagem, entry());
     m_services.dialogs.information(QStringLiteral("Mensagem editada com sucesso!"));
     accept();

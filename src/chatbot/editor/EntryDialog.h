@@ -30,14 +30,14 @@ public:
         ActionRunner run;
     };
 
-    QLineEdit* Edit1() const { return m_identificacao; }
-    QPlainTextEdit* Memo1() const { return m_mensagem; }
+    QLineEdit* identifierEdit() const { return m_identificacao; }
+    QPlainTextEdit* messageMemo() const { return m_mensagem; }
     QCheckBox* enviarArquivo() const { return m_arquivo; }
-    QLineEdit* Edit2() const { return m_caminho; }
+    QLineEdit* filePathEdit() const { return m_caminho; }
     QPushButton* seleciona() const { return m_seleciona; }
     QCheckBox* solicitaAtendimento() const { return m_atendimento; }
     QCheckBox* audioGravado() const { return m_audio; }
-    QLineEdit* Edit3() const { return m_tempo; }
+    QLineEdit* recordingTimeEdit() const { return m_tempo; }
     AudioPreview* player() const { return m_player; }
     QPushButton* actionButton() const { return m_action; }
     QPushButton* fechar() const { return m_fechar; }
@@ -78,10 +78,10 @@ private:
 };
 
 // Adds reply entries one after another; the dialog stays open after each.
-class TFrmAddMsg final : public EntryDialog {
+class AddEntryDialog final : public EntryDialog {
     Q_OBJECT
 public:
-    TFrmAddMsg(Services services, QWidget* parent = nullptr);
+    AddEntryDialog(Services services, QWidget* parent = nullptr);
 
 private:
     void act() override;
@@ -90,11 +90,11 @@ private:
 };
 
 // Edits every entry with the identifier and text of the row it was opened for.
-class TFrmEditMSg final : public EntryDialog {
+class EditEntryDialog final : public EntryDialog {
     Q_OBJECT
 public:
     // Reads the entry; false (nothing to edit) when it is no longer stored.
-    TFrmEditMSg(Services services, QWidget* parent = nullptr);
+    EditEntryDialog(Services services, QWidget* parent = nullptr);
     bool load(const QString& identificacao, const QString& mensagem);
 
 private:

@@ -117,20 +117,20 @@ void ReportDialog::exportar() {
 
 // ---- the two reports --------------------------------------------------------------------
 
-TfrmAtPeriodo::TfrmAtPeriodo(ReportServices services, QWidget* parent)
+PeriodReportDialog::PeriodReportDialog(ReportServices services, QWidget* parent)
     : ReportDialog{std::move(services), ReportDefinition::atendimentos(), parent} {}
 
-void TfrmAtPeriodo::proposePeriod() {
+void PeriodReportDialog::proposePeriod() {
     const QDate today = services().clock.now().date();
     fromDate()->setDate(today);
     toDate()->setDate(today);
 }
 
-ResultSet TfrmAtPeriodo::query() const {
+ResultSet PeriodReportDialog::query() const {
     return services().data.atendimentos(fromDate()->date(), toDate()->date());
 }
 
-TfrmNotasAtendimento::TfrmNotasAtendimento(ReportServices services, QWidget* parent)
+RatingsReportDialog::RatingsReportDialog(ReportServices services, QWidget* parent)
     : ReportDialog{std::move(services), ReportDefinition::notas(), parent}
     , m_grade{new QComboBox{this}} {
     m_grade->addItems(ReportData::gradeChoices());
@@ -141,17 +141,17 @@ TfrmNotasAtendimento::TfrmNotasAtendimento(ReportServices services, QWidget* par
 }
 
 // From today to the same time tomorrow.
-void TfrmNotasAtendimento::proposePeriod() {
+void RatingsReportDialog::proposePeriod() {
     const QDateTime now = services().clock.now();
     fromDate()->setDate(now.date());
     toDate()->setDate(now.addSecs(24 * 60 * 60).date());
 }
 
-ResultSet TfrmNotasAtendimento::query() const {
+ResultSet RatingsReportDialog::query() const {
     return services().data.notas(fromDate()->date(), toDate()->date(), m_grade->currentText());
 }
 
-QString TfrmNotasAtendimento::subtitle() const {
+QString RatingsReportDialog::subtitle() const {
     return m_grade->currentText();
 }
 

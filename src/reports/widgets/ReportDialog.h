@@ -83,10 +83,10 @@ private:
 };
 
 // Attendance requests per period; proposes today to today.
-class TfrmAtPeriodo final : public ReportDialog {
+class PeriodReportDialog final : public ReportDialog {
     Q_OBJECT
 public:
-    explicit TfrmAtPeriodo(ReportServices services, QWidget* parent = nullptr);
+    explicit PeriodReportDialog(ReportServices services, QWidget* parent = nullptr);
 
 protected:
     void proposePeriod() override;
@@ -94,10 +94,10 @@ protected:
 };
 
 // Satisfaction ratings per period, of every grade or one; proposes today to tomorrow.
-class TfrmNotasAtendimento final : public ReportDialog {
+class RatingsReportDialog final : public ReportDialog {
     Q_OBJECT
 public:
-    explicit TfrmNotasAtendimento(ReportServices services, QWidget* parent = nullptr);
+    explicit RatingsReportDialog(ReportServices services, QWidget* parent = nullptr);
 
     QComboBox* gradeBox() const { return m_grade; }
 

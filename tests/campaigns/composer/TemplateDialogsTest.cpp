@@ -1,7 +1,7 @@
 #include "ComposerFixture.h"
 
-#include "campaigns/widgets/TForm12.h"
-#include "campaigns/widgets/Tfrmsalvamsg.h"
+#include "campaigns/widgets/TemplateSaveDialog.h"
+#include "campaigns/widgets/TemplateSearchDialog.h"
 
 #include <QTest>
 
@@ -19,7 +19,7 @@ protected:
     // Opens the save dialog from the composer and saves `name` with the composer's text.
     void saveFromComposer(const QString& name) {
         onDialog = [name](QDialog& dialog) {
-            auto& save = dynamic_cast<Tfrmsalvamsg&>(dialog);
+            auto& save = dynamic_cast<TemplateSaveDialog&>(dialog);
             save.nome()->setText(name);
             save.salvar()->click();
         };
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(TemplateDialogsTest, SavingRefusesMissingFieldsAndANameTakenInAnyLetterCase) {
-    Tfrmsalvamsg& save = *contacts->saveDialog();
+    TemplateSaveDialog& save = *contacts->saveDialog();
     struct Case {
         const char* nome;
         const char* mensagem;
@@ -125,7 +125,7 @@ TEST_F(TemplateDialogsTest, SelectingCopiesTheTemplateIntoTheComposer) {
     store->save(QStringLiteral("A"), QStringLiteral("Texto A"), QDate{2026, 1, 2});
     store->save(QStringLiteral("B"), QStringLiteral("Texto B\nlinha 2"), QDate{2026, 1, 3});
     onDialog = [](QDialog& dialog) {
-        auto& found = dynamic_cast<TForm12&>(dialog);
+        auto& found = dynamic_cast<TemplateSearchDialog&>(dialog);
         found.grid()->setCurrentCell(1, 0);
         found.selecionar()->click();
     };
@@ -133,7 +133,7 @@ TEST_F(TemplateDialogsTest, SelectingCopiesTheTemplateIntoTheComposer) {
     EXPECT_EQ(contacts->memo()->toPlainText(), "Texto B\nlinha 2");
 
     onDialog = [](QDialog& dialog) {
-        auto& found = dynamic_cast<TForm12&>(dialog);
+        auto& found = dynamic_cast<TemplateSearchDialog&>(dialog);
         found.grid()->setCurrentCell(0, 0);
         emit found.grid()->cellDoubleClicked(0, 0);
     };
@@ -141,7 +141,9 @@ TEST_F(TemplateDialogsTest, SelectingCopiesTheTemplateIntoTheComposer) {
     EXPECT_EQ(contacts->memo()->toPlainText(), "Texto A");
 
     sql(QStringLiteral("delete from tab_modelomsgs"));
-    onDialog = [](QDialog& dialog) { dynamic_cast<TForm12&>(dialog).selecionar()->click(); };
+    onDialog = [](QDialog& dialog) {
+        dynamic_cast<TemplateSearchDialog&>(dialog).selecionar()->click();
+    };
     contacts->pesquisarModelos()->click();
     EXPECT_EQ(contacts->memo()->toPlainText(), QString{});
 }
@@ -149,7 +151,7 @@ TEST_F(TemplateDialogsTest, SelectingCopiesTheTemplateIntoTheComposer) {
 TEST_F(TemplateDialogsTest, DeleteKeyRemovesEveryTemplateOfThatNameAfterConfirmation) {
     for (const char* name : {"Promo", "promo", "Outra"})
         store->save(QString::fromUtf8(name), QStringLiteral("texto"), QDate{2026, 1, 1});
-    TForm12& found = *contacts->searchDialog();
+    TemplateSearchDialog& found = *contacts->searchDialog();
     found.reload();
     found.grid()->setCurrentCell(0, 0);
     platform.dialogs.answerNextConfirm(false);
@@ -167,7 +169,7 @@ TEST_F(TemplateDialogsTest, DeleteKeyRemovesEveryTemplateOfThatNameAfterConfirma
 TEST_F(TemplateDialogsTest, CancelarClearsTheSearchAndLeavesTheComposerAlone) {
     contacts->memo()->setPlainText(QStringLiteral("meu texto"));
     onDialog = [](QDialog& dialog) {
-        auto& found = dynamic_cast<TForm12&>(dialog);
+        auto& found = dynamic_cast<TemplateSearchDialog&>(dialog);
         found.pesquisa()->setText(QStringLiteral("promo"));
         found.cancelar()->click();
     };
@@ -178,7 +180,7 @@ TEST_F(TemplateDialogsTest, CancelarClearsTheSearchAndLeavesTheComposerAlone) {
 
 TEST_F(TemplateDialogsTest, ADatabaseFailureEndsTheActionAndKeepsTheDialogsFields) {
     sql(QStringLiteral("drop table tab_modelomsgs"));
-    Tfrmsalvamsg& save = *contacts->saveDialog();
+    TemplateSaveDialog& save = *contacts->saveDialog();
     save.nome()->setText(QStringLiteral("Promo"));
     save.mensagem()->setPlainText(QStringLiteral("Oi"));
     save.salvar()->click();

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ButtonDialogsTest, BothDialogsCloseAtOnceWithoutEntries) {
     TAddBotoes add{services()};
-    TForm11 remove{services()};
+    RemoveButtonsDialog remove{services()};
     EXPECT_FALSE(add.load());
     EXPECT_FALSE(remove.load());
     EXPECT_EQ(shown(), QStringList(2, QStringLiteral("Você não tem cadastrado mensagens no seu "
@@ -100,7 +100,7 @@ TEST_F(ButtonDialogsTest, RemovesEveryButtonOfTheChosenEntryOnly) {
     addEntry(QStringLiteral("VENDAS"), QStringLiteral("texto"));
     for (const char* id : {"MENU", "MENU", "MENU", "VENDAS"})
         store->addButton(QString::fromUtf8(id), QStringLiteral("{id: \"x\", text:  \"y\"}"));
-    TForm11 dialog{services()};
+    RemoveButtonsDialog dialog{services()};
     ASSERT_TRUE(dialog.load());
     dialog.actionButton()->click();
     dialog.vinculo()->setCurrentIndex(0);

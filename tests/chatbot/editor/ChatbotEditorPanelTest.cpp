@@ -44,7 +44,7 @@ protected:
         return values;
     }
     int rowOf(const QString& id) {
-        return static_cast<int>(gridColumn(panel->DBGrid1(), 0).indexOf(id));
+        return static_cast<int>(gridColumn(panel->entriesGrid(), 0).indexOf(id));
     }
     void pressDelete(QTableWidget* grid, int row) {
         grid->setCurrentCell(row, 0);
@@ -57,7 +57,7 @@ protected:
 TEST_F(ChatbotEditorPanelTest, ShowsTheEntriesWithYesNoColumnsAsCheckBoxes) {
     store->addEntry({"ARQ", "catálogo", true, "/dados/c.pdf", true, false, "0"});
     panel->reload();
-    QTableWidget* grid = panel->DBGrid1();
+    QTableWidget* grid = panel->entriesGrid();
     QStringList titles;
     for (int column = 0; column < grid->columnCount(); ++column)
         titles.append(grid->horizontalHeaderItem(column)->text());
@@ -74,7 +74,7 @@ TEST_F(ChatbotEditorPanelTest, ShowsTheEntriesWithYesNoColumnsAsCheckBoxes) {
 }
 
 TEST_F(ChatbotEditorPanelTest, EditsInPlaceAreWrittenAtOnce) {
-    QTableWidget* grid = panel->DBGrid1();
+    QTableWidget* grid = panel->entriesGrid();
     const int row = rowOf(QStringLiteral("VENDAS"));
     grid->item(row, 1)->setText(QStringLiteral("nova resposta"));
     grid->setCurrentCell(row, 2);
@@ -91,11 +91,11 @@ TEST_F(ChatbotEditorPanelTest, EditsInPlaceAreWrittenAtOnce) {
 }
 
 TEST_F(ChatbotEditorPanelTest, AClickNarrowsTheButtonsToThatEntry) {
-    EXPECT_EQ(panel->DBGrid3()->rowCount(), 7);
+    EXPECT_EQ(panel->buttonsGrid()->rowCount(), 7);
     const int row = rowOf(QStringLiteral("VENDAS"));
-    const QRect cell = panel->DBGrid1()->visualItemRect(panel->DBGrid1()->item(row, 0));
-    QTest::mouseClick(panel->DBGrid1()->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(gridColumn(panel->DBGrid3(), 1), (QStringList{"botão de VENDAS", "segundo"}));
+    const QRect cell = panel->entriesGrid()->visualItemRect(panel->entriesGrid()->item(row, 0));
+    QTest::mouseClick(panel->entriesGrid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(gridColumn(panel->buttonsGrid(), 1), (QStringList{"botão de VENDAS", "segundo"}));
 }
 
 TEST_F(ChatbotEditorPanelTest, DeleteKeyAsksFirstInEveryGrid) {
@@ -103,17 +103,17 @@ TEST_F(ChatbotEditorPanelTest, DeleteKeyAsksFirstInEveryGrid) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         for (int answers = 0; answers < 3; ++answers)
             platform.dialogs.answerNextConfirm(yes);
-        pressDelete(panel->DBGrid1(), rowOf(QStringLiteral("VENDAS")));
-        const int button =
-            static_cast<int>(gridColumn(panel->DBGrid3(), 1).indexOf(QStringLiteral("segundo")));
-        pressDelete(panel->DBGrid3(), button);
+        pressDelete(panel->entriesGrid(), rowOf(QStringLiteral("VENDAS")));
+        const int button = static_cast<int>(
+            gridColumn(panel->buttonsGrid(), 1).indexOf(QStringLiteral("segundo")));
+        pressDelete(panel->buttonsGrid(), button);
         pressDelete(panel->startWords(), 0);
         EXPECT_EQ(identifiers().contains(QStringLiteral("VENDAS")), !yes);
         EXPECT_EQ(rotulos().contains(QStringLiteral("segundo")), !yes);
         EXPECT_EQ(rotulos().contains(QStringLiteral("botão de VENDAS")), true);
         EXPECT_EQ(store->startWords().isEmpty(), yes);
-        EXPECT_EQ(gridColumn(panel->DBGrid1(), 0), identifiers());
-        EXPECT_EQ(gridColumn(panel->DBGrid3(), 1), rotulos());
+        EXPECT_EQ(gridColumn(panel->entriesGrid(), 0), identifiers());
+        EXPECT_EQ(gridColumn(panel->buttonsGrid(), 1), rotulos());
     }
     EXPECT_EQ(shown(ScriptedDialogs::Kind::Confirm), QStringList(6, kDelete));
     EXPECT_EQ(platform.dialogs.unscriptedPrompts(), 0);
@@ -158,7 +158,7 @@ TEST_F(ChatbotEditorPanelTest, ANewStartWordIsStoredOnlyWhenAWordIsKept) {
             break;
         case Leave::FocusElsewhere:
             ASSERT_TRUE(editor->hasFocus());
-            panel->DBGrid1()->setFocus();
+            panel->entriesGrid()->setFocus();
             break;
         }
         // The view commits on Enter from its event queue.
@@ -180,8 +180,8 @@ TEST_F(ChatbotEditorPanelTest, ResetKeepsOnlyTheReservedEntriesAndTheirButtons) 
     platform.dialogs.answerNextConfirm(true);
     panel->resetar()->click();
     EXPECT_EQ(identifiers(), reserved);
-    EXPECT_EQ(gridColumn(panel->DBGrid1(), 0), reserved);
-    EXPECT_EQ(gridColumn(panel->DBGrid3(), 0), reserved);
+    EXPECT_EQ(gridColumn(panel->entriesGrid(), 0), reserved);
+    EXPECT_EQ(gridColumn(panel->buttonsGrid(), 0), reserved);
     EXPECT_EQ(shown(ScriptedDialogs::Kind::Confirm),
               QStringList(2, QStringLiteral("Atenção! Esta é uma ação irreversível. Tem certeza "
                                             "que deseja apagar todas as mensagens e botões do seu "
@@ -190,12 +190,12 @@ TEST_F(ChatbotEditorPanelTest, ResetKeepsOnlyTheReservedEntriesAndTheirButtons) 
 
 TEST_F(ChatbotEditorPanelTest, DialogsOpenFromThePageAndTheGridsShowTheirWork) {
     panel->setDialogRunner([](QDialog& dialog) {
-        if (auto* add = qobject_cast<TFrmAddMsg*>(&dialog)) {
-            add->Edit1()->setText(QStringLiteral("SUPORTE"));
-            add->Memo1()->setPlainText(QStringLiteral("Fale conosco"));
+        if (auto* add = qobject_cast<AddEntryDialog*>(&dialog)) {
+            add->identifierEdit()->setText(QStringLiteral("SUPORTE"));
+            add->messageMemo()->setPlainText(QStringLiteral("Fale conosco"));
             add->actionButton()->click();
-        } else if (auto* edit = qobject_cast<TFrmEditMSg*>(&dialog)) {
-            edit->Memo1()->setPlainText(QStringLiteral("Falar com alguém"));
+        } else if (auto* edit = qobject_cast<EditEntryDialog*>(&dialog)) {
+            edit->messageMemo()->setPlainText(QStringLiteral("Falar com alguém"));
             edit->actionButton()->click();
         } else if (auto* buttons = qobject_cast<TAddBotoes*>(&dialog)) {
             buttons->vinculo()->setCurrentIndex(buttons->vinculo()->findText("SUPORTE"));
@@ -205,12 +205,12 @@ TEST_F(ChatbotEditorPanelTest, DialogsOpenFromThePageAndTheGridsShowTheirWork) {
     });
     panel->adicionar()->click();
     ASSERT_GE(rowOf(QStringLiteral("SUPORTE")), 0);
-    panel->DBGrid1()->setCurrentCell(rowOf(QStringLiteral("SUPORTE")), 0);
+    panel->entriesGrid()->setCurrentCell(rowOf(QStringLiteral("SUPORTE")), 0);
     panel->editar()->click();
-    EXPECT_EQ(panel->DBGrid1()->item(rowOf(QStringLiteral("SUPORTE")), 1)->text(),
+    EXPECT_EQ(panel->entriesGrid()->item(rowOf(QStringLiteral("SUPORTE")), 1)->text(),
               QStringLiteral("Falar com alguém"));
     panel->adicionarBotao()->click();
-    EXPECT_TRUE(gridColumn(panel->DBGrid3(), 1).contains(QStringLiteral("Humano")));
+    EXPECT_TRUE(gridColumn(panel->buttonsGrid(), 1).contains(QStringLiteral("Humano")));
     EXPECT_TRUE(rotulos().contains(QStringLiteral(R"({id: "SUP", text:  "Humano"})")));
     EXPECT_TRUE(failures.isEmpty());
 }
@@ -237,7 +237,7 @@ TEST_F(ChatbotEditorPanelTest, TheButtonsShowTheirLabelsAndOnesThatLeadNowhereAr
     for (const auto& c : cases)
         store->addButton(QStringLiteral("0"), c.rotulo);
     panel->reload();
-    QTableWidget* grid = panel->DBGrid3();
+    QTableWidget* grid = panel->buttonsGrid();
     ASSERT_EQ(grid->rowCount(), static_cast<int>(std::size(cases)));
     EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("Resposta"));
     const auto markedRows = [grid] {
@@ -261,7 +261,9 @@ TEST_F(ChatbotEditorPanelTest, TheButtonsShowTheirLabelsAndOnesThatLeadNowhereAr
     EXPECT_EQ(grid->item(1, 1)->toolTip(),
               QStringLiteral("Nenhuma resposta cadastrada para este botão"));
 
-    panel->DBGrid1()->item(rowOf(QStringLiteral("SAIR")), 0)->setText(QStringLiteral("SUPORTE"));
+    panel->entriesGrid()
+        ->item(rowOf(QStringLiteral("SAIR")), 0)
+        ->setText(QStringLiteral("SUPORTE"));
     EXPECT_EQ(markedRows(), (QList<int>{3, 4}));
 
     platform.dialogs.answerNextConfirm(true);
@@ -275,9 +277,9 @@ TEST_F(ChatbotEditorPanelTest, AFailedWriteIsReportedAndTheGridShowsWhatIsStored
     sql(QStringLiteral("create trigger refuse before update on tab_chatbot begin select "
                        "raise(abort, 'bloqueado'); end"));
     const int row = rowOf(QStringLiteral("VENDAS"));
-    panel->DBGrid1()->item(row, 1)->setText(QStringLiteral("perdido"));
+    panel->entriesGrid()->item(row, 1)->setText(QStringLiteral("perdido"));
     EXPECT_EQ(failures.size(), 1);
-    EXPECT_EQ(panel->DBGrid1()->item(row, 1)->text(), QStringLiteral("texto de VENDAS"));
+    EXPECT_EQ(panel->entriesGrid()->item(row, 1)->text(), QStringLiteral("texto de VENDAS"));
 }
 
 } // namespace

@@ -63,27 +63,28 @@ TEST_F(EntryDialogTest, RefusesTheFirstMissingFieldAndFocusesIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform.dialogs.clear();
-        TFrmAddMsg dialog{services()};
+        AddEntryDialog dialog{services()};
         dialog.show();
-        dialog.Edit1()->setText(QString::fromUtf8(c.id));
-        dialog.Memo1()->setPlainText(QString::fromUtf8(c.text));
+        dialog.identifierEdit()->setText(QString::fromUtf8(c.id));
+        dialog.messageMemo()->setPlainText(QString::fromUtf8(c.text));
         dialog.enviarArquivo()->setChecked(c.file);
-        dialog.Edit2()->setText(QString::fromUtf8(c.path));
+        dialog.filePathEdit()->setText(QString::fromUtf8(c.path));
         dialog.actionButton()->click();
         EXPECT_EQ(shown(), QStringList{c.message});
-        const QWidget* fields[]{dialog.Edit1(), dialog.Memo1(), dialog.Edit2()};
+        const QWidget* fields[]{dialog.identifierEdit(), dialog.messageMemo(),
+                                dialog.filePathEdit()};
         EXPECT_EQ(dialog.focusWidget(), fields[c.focused]);
         EXPECT_TRUE(stored().isEmpty());
     }
 }
 
 TEST_F(EntryDialogTest, AddsAsTypedAndStaysOpenForTheNextEntry) {
-    TFrmAddMsg dialog{services()};
+    AddEntryDialog dialog{services()};
     dialog.show();
-    dialog.Edit1()->setText(QStringLiteral(" 1 "));
-    dialog.Memo1()->setPlainText(QStringLiteral("Vendas\nfale conosco "));
+    dialog.identifierEdit()->setText(QStringLiteral(" 1 "));
+    dialog.messageMemo()->setPlainText(QStringLiteral("Vendas\nfale conosco "));
     dialog.enviarArquivo()->setChecked(true);
-    dialog.Edit2()->setText(QStringLiteral("/dados/catalogo.pdf"));
+    dialog.filePathEdit()->setText(QStringLiteral("/dados/catalogo.pdf"));
     dialog.solicitaAtendimento()->setChecked(true);
     dialog.actionButton()->click();
     ASSERT_EQ(stored().size(), 1);
@@ -91,15 +92,15 @@ TEST_F(EntryDialogTest, AddsAsTypedAndStaysOpenForTheNextEntry) {
                 {" 1 ", "Vendas\nfale conosco ", true, "/dados/catalogo.pdf", true, false, "0"});
     EXPECT_EQ(shown(), QStringList{QStringLiteral("Mensagem Cadastrada com sucesso!")});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.Edit1()->text().isEmpty());
-    EXPECT_TRUE(dialog.Memo1()->toPlainText().isEmpty());
-    EXPECT_TRUE(dialog.Edit2()->text().isEmpty());
+    EXPECT_TRUE(dialog.identifierEdit()->text().isEmpty());
+    EXPECT_TRUE(dialog.messageMemo()->toPlainText().isEmpty());
+    EXPECT_TRUE(dialog.filePathEdit()->text().isEmpty());
     EXPECT_FALSE(dialog.enviarArquivo()->isChecked());
     EXPECT_FALSE(dialog.solicitaAtendimento()->isChecked());
 }
 
 TEST_F(EntryDialogTest, AnMp3OffersTheAudioControlsAndIsAnOrdinaryFileUnlessTicked) {
-    TFrmAddMsg dialog{services()};
+    AddEntryDialog dialog{services()};
     dialog.show();
     EXPECT_FALSE(dialog.audioGravado()->isVisible());
     platform.dialogs.answerNextFileName(QStringLiteral("/dados/boas-vindas.mp3"));
@@ -107,9 +108,9 @@ TEST_F(EntryDialogTest, AnMp3OffersTheAudioControlsAndIsAnOrdinaryFileUnlessTick
     EXPECT_EQ(shown(), QStringList{kAudio});
     EXPECT_TRUE(dialog.audioGravado()->isVisible());
     EXPECT_TRUE(dialog.player()->isVisible());
-    EXPECT_FALSE(dialog.Edit3()->isVisible());
-    dialog.Edit1()->setText(QStringLiteral("2"));
-    dialog.Memo1()->setPlainText(QStringLiteral("ouça"));
+    EXPECT_FALSE(dialog.recordingTimeEdit()->isVisible());
+    dialog.identifierEdit()->setText(QStringLiteral("2"));
+    dialog.messageMemo()->setPlainText(QStringLiteral("ouça"));
     dialog.enviarArquivo()->setChecked(true);
     dialog.actionButton()->click();
     expectEntry(stored().value(0),
@@ -117,33 +118,33 @@ TEST_F(EntryDialogTest, AnMp3OffersTheAudioControlsAndIsAnOrdinaryFileUnlessTick
 }
 
 TEST_F(EntryDialogTest, TickingTheAudioBoxShowsAndStoresTheTrackLength) {
-    TFrmAddMsg dialog{services()};
+    AddEntryDialog dialog{services()};
     dialog.show();
     platform.dialogs.answerNextFileName(QStringLiteral("/dados/voz.MP3"));
     dialog.seleciona()->click();
     dialog.audioGravado()->setChecked(true);
-    EXPECT_TRUE(dialog.Edit3()->isVisible());
+    EXPECT_TRUE(dialog.recordingTimeEdit()->isVisible());
     emit dialog.player()->lengthKnown(4321);
-    EXPECT_EQ(dialog.Edit3()->text(), QStringLiteral("4321"));
-    dialog.Edit1()->setText(QStringLiteral("3"));
-    dialog.Memo1()->setPlainText(QStringLiteral("voz"));
+    EXPECT_EQ(dialog.recordingTimeEdit()->text(), QStringLiteral("4321"));
+    dialog.identifierEdit()->setText(QStringLiteral("3"));
+    dialog.messageMemo()->setPlainText(QStringLiteral("voz"));
     dialog.actionButton()->click();
     expectEntry(stored().value(0), {"3", "voz", false, "/dados/voz.MP3", false, true, "4321"});
     dialog.audioGravado()->setChecked(false);
-    EXPECT_TRUE(dialog.Edit3()->text().isEmpty());
-    EXPECT_FALSE(dialog.Edit3()->isVisible());
+    EXPECT_TRUE(dialog.recordingTimeEdit()->text().isEmpty());
+    EXPECT_FALSE(dialog.recordingTimeEdit()->isVisible());
 }
 
 TEST_F(EntryDialogTest, EditChangesEveryRowWithTheOldIdentifierAndText) {
     addEntry(QStringLiteral("MENU"), QStringLiteral("Olá"));
     addEntry(QStringLiteral("MENU"), QStringLiteral("Olá"));
     addEntry(QStringLiteral("MENU"), QStringLiteral("Outro"));
-    TFrmEditMSg dialog{services()};
+    EditEntryDialog dialog{services()};
     ASSERT_TRUE(dialog.load(QStringLiteral("MENU"), QStringLiteral("Olá")));
     dialog.show();
-    EXPECT_EQ(dialog.Edit1()->text(), QStringLiteral("MENU"));
+    EXPECT_EQ(dialog.identifierEdit()->text(), QStringLiteral("MENU"));
     EXPECT_FALSE(dialog.audioGravado()->isVisible());
-    dialog.Memo1()->setPlainText(QStringLiteral("Bem-vindo"));
+    dialog.messageMemo()->setPlainText(QStringLiteral("Bem-vindo"));
     dialog.solicitaAtendimento()->setChecked(true);
     dialog.actionButton()->click();
     const QList<ReplyEntry> rows = stored();
@@ -157,12 +158,12 @@ TEST_F(EntryDialogTest, EditChangesEveryRowWithTheOldIdentifierAndText) {
 
 TEST_F(EntryDialogTest, EditingARecordedAudioShowsItsControlsUntilAnotherFileIsChosen) {
     store->addEntry({"VOZ", "ouça", true, "/dados/voz.mp3", false, true, "5000"});
-    TFrmEditMSg dialog{services()};
+    EditEntryDialog dialog{services()};
     ASSERT_TRUE(dialog.load(QStringLiteral("VOZ"), QStringLiteral("ouça")));
     dialog.show();
     EXPECT_TRUE(dialog.audioGravado()->isChecked());
     EXPECT_TRUE(dialog.player()->isVisible());
-    EXPECT_EQ(dialog.Edit3()->text(), QStringLiteral("5000"));
+    EXPECT_EQ(dialog.recordingTimeEdit()->text(), QStringLiteral("5000"));
     platform.dialogs.answerNextFileName(QStringLiteral("/dados/tabela.pdf"));
     dialog.seleciona()->click();
     EXPECT_FALSE(dialog.audioGravado()->isChecked());
@@ -187,7 +188,7 @@ TEST_F(EntryDialogTest, ARecordingKeepsItsStoredTimeUnlessAnotherFileIsChosen) {
         SCOPED_TRACE(c.name);
         sql(QStringLiteral("delete from tab_chatbot"));
         store->addEntry({"VOZ", "ouça", true, "/dados/voz.mp3", false, true, "5000"});
-        TFrmEditMSg dialog{services()};
+        EditEntryDialog dialog{services()};
         ASSERT_TRUE(dialog.load(QStringLiteral("VOZ"), QStringLiteral("ouça")));
         dialog.show();
         if (c.chosen) {
@@ -196,14 +197,14 @@ TEST_F(EntryDialogTest, ARecordingKeepsItsStoredTimeUnlessAnotherFileIsChosen) {
         }
         emit dialog.player()->player()->durationChanged(1018);
         EXPECT_EQ(dialog.player()->bar()->maximum(), 1018);
-        EXPECT_EQ(dialog.Edit3()->text(), QString::fromUtf8(c.tempo));
+        EXPECT_EQ(dialog.recordingTimeEdit()->text(), QString::fromUtf8(c.tempo));
         dialog.actionButton()->click();
         EXPECT_EQ(stored().value(0).TempoAudio, QString::fromUtf8(c.tempo));
     }
 }
 
 TEST_F(EntryDialogTest, EditOfAVanishedEntryOpensNothing) {
-    TFrmEditMSg dialog{services()};
+    EditEntryDialog dialog{services()};
     EXPECT_FALSE(dialog.load(QStringLiteral("MENU"), QStringLiteral("Olá")));
 }
 

@@ -1,0 +1,74 @@
+#include "chatbot/widgets/ChatbotPage.h"
+
+#include "chatbot/editor/ChatbotEditorPanel.h"
+#include "data/ShellSettings.h"
+#include "platform/PlatformServices.h"
+#include "widgets/UserActionGuard.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tulipax {
+
+ChatbotPage::ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
+                         const PlatformServices& platform, QWidget* parent)
+    : PageFrame{QStringLiteral("Configuração ChatBot"), parent}
+    , m_store{settings}
+    , m_guard{guard} {
+    QTabWidget* tabs = addTabs({QStringLiteral("Chatbot")});
+    QWidget* tab = tabs->widget(0);
+    m_chatbot = new QCheckBox{QStringLiteral("Habilitar Chatbot?"), tab};
+    m_buttons = new QCheckBox{QStringLiteral("Habilitar Botões CHATBOT"), tab};
+    m_buttons->setVisible(false);
+    tab->layout()->addWidget(m_chatbot);
+    m_editor = new ChatbotEditorPanel{db, *platform.dialogs, *platform.clock, guard.runner(), tab};
+    tab->layout()->addWidget(m_editor);
+    connect(m_chatbot, &QCheckBox::toggled, this, &ChatbotPage::chatbotToggled);
+    connect(m_buttons, &QCheckBox::toggled, this, &ChatbotPage::buttonsToggled);
+}
+
+void ChatbotPage::reloadData() {
+    m_editor->reload();
+}
+
+void ChatbotPage::chatbotToggled(bool on) {
+    write(m_chatbot, on, &ChatbotPage::switchChatbot);
+}
+
+void ChatbotPage::buttonsToggled(bool on) {
+    write(m_buttons, on, &ChatbotPage::switchButtons);
+}
+
+void ChatbotPage::write(QCheckBox* box, bool on, void (ChatbotPage::*apply)(bool)) {
+    const QString what = on ? QStringLiteral("ligar \"%1\"") : QStringLiteral("desligar \"%1\"");
+    if (m_guard.run(what.arg(box->text()), [this, apply, on] { (this->*apply)(on); }))
+        return;
+    const QSignalBlocker quiet{box};
+    box->setChecked(!on);
+}
+
+void ChatbotPage::switchChatbot(bool on) {
+    m_store.setChatbotOn(on);
+    emit chatbotStateChanged(on ? QStringLiteral("ChatBot Ativo") : QString{});
+    if (on)
+        return;
+    // Without the chatbot its menus cannot carry buttons either.
+    if (m_buttons->isChecked())
+        m_buttons->setChecked(false);
+    else
+        switchButtons(false);
+}
+
+void ChatbotPage::switchButtons(bool on) {
+    if (!on) {
+        m_store.setButtonsOn(false);
+        return;
+    }
+    m_store.setChatbotOn(true);
+    m_store.setButtonsOn(true);
+    emit chatbotStateChanged(QStringLiteral("ChatBot Ativo - Função botões ativo"));
+}
+
+} // namespace tulipax

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "widgets/PageFrame.h"
+
+class QCheckBox;
+
+namespace tulipax {
+
+class ChatbotEditorPanel;
+class Database;
+class ShellSettings;
+class UserActionGuard;
+struct PlatformServices;
+
+// The chatbot editor page: the two switches of the chatbot, "Habilitar Chatbot?" and the
+// hidden buttons switch, over the editor of the reply entries, their buttons and the start words.
+// Each switch writes its table as soon as it changes and reports the header text the main window
+// shows for it.
+class ChatbotPage final : public PageFrame {
+    Q_OBJECT
+public:
+    ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
+                const PlatformServices& platform, QWidget* parent = nullptr);
+
+    QCheckBox* chatbotSwitch() const { return m_chatbot; }
+    QCheckBox* buttonsSwitch() const { return m_buttons; }
+    ChatbotEditorPanel* editor() const { return m_editor; }
+    // Reopens the page's data sets (keywords, buttons, start words).
+    void reloadData();
+
+signals:
+    // The chatbot state line of the main window header; empty text hides it.
+    void chatbotStateChanged(const QString& text);
+
+private:
+    void chatbotToggled(bool on);
+    void buttonsToggled(bool on);
+    void switchChatbot(bool on);
+    void switchButtons(bool on);
+    // Runs a switch's write; when it fails the box goes back to what is stored.
+    void write(QCheckBox* box, bool on, void (ChatbotPage::*apply)(bool));
+
+    ShellSettings& m_store;
+    UserActionGuard& m_guard;
+    QCheckBox* m_chatbot{};
+    QCheckBox* m_buttons{};
+    ChatbotEditorPanel* m_editor{};
+};
+
+} // namespace tulipax

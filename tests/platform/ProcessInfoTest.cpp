@@ -39,8 +39,8 @@ TEST(ProcessInfo, TellsWhenAndWhatThisProcessRuns) {
     EXPECT_LE(started, now + 1);
     EXPECT_GT(started, now - 10 * 60 * 1000.0) << "a test process is minutes old at most";
 
-    int argc = 0;
-    QCoreApplication app{argc, nullptr};
+    // The suite's own application answers: a second one would be torn down under the first.
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
     EXPECT_EQ(ProcessInfo::executablePath(), QCoreApplication::applicationFilePath());
 }
 

@@ -42,7 +42,8 @@ struct CampaignInput {
     QList<QStringList> grid;
     // Rows of the tab's list after those in `grid`, which the worker reads with
     // CampaignTab::gridRows, a slice per visit: copying a long list in one visit would hold
-    // the window up.
+    // the window up. Those rows may stop after the last column a campaign reads (the number
+    // and one column per tag).
     int rowsToRead = 0;
     QString message;
     // The contacts tab's tag list (the group tab has none of its own).
@@ -87,7 +88,8 @@ public:
 
     virtual CampaignInput campaignInput() const = 0;
     // `count` rows of the list from `first` on, as campaignInput() would have given them
-    // when it was called: the rows it left to read (rowsToRead), in order.
+    // when it was called: the rows it left to read (rowsToRead), in order, at least as wide
+    // as the number and the tags' columns.
     virtual QList<QStringList> gridRows(int first, int count) {
         (void)first;
         (void)count;

@@ -297,13 +297,18 @@ CampaignInput ComposerTab::campaignInput() const {
     const SessionState session = m_services.session ? m_services.session() : SessionState{};
     QList<QStringList> head = m_grid->rows(0, kRowsWithInput);
     const int rest = m_resume ? 0 : m_grid->rowCount() - static_cast<int>(head.size());
+    const QList<CampaignTag> campaignTags = tags();
     m_handover.reset();
     if (rest > 0)
-        m_handover = ListHandover{static_cast<int>(head.size()), m_grid->rowCount(), {}, 0};
+        m_handover = ListHandover{static_cast<int>(head.size()),
+                                  m_grid->rowCount(),
+                                  1 + static_cast<int>(campaignTags.size()),
+                                  {},
+                                  0};
     return {std::move(head),
             rest,
             m_memo->toPlainText(),
-            tags(),
+            campaignTags,
             m_attachment->sendAttachment(),
             m_attachment->attachmentPath(),
             m_attachment->extraFiles(),
@@ -321,7 +326,7 @@ QList<QStringList> ComposerTab::gridRows(int first, int count) {
     if (handover.kept) {
         rows = handover.kept->mid(first - handover.keptFrom, count);
     } else {
-        rows = m_grid->rows(first, std::min(count, handover.end - first));
+        rows = m_grid->rows(first, std::min(count, handover.end - first), handover.columns);
         handover.next = first + count;
     }
     if (first + count >= handover.end)
@@ -332,7 +337,8 @@ QList<QStringList> ComposerTab::gridRows(int first, int count) {
 void ComposerTab::keepListForCampaign() {
     if (!m_handover || m_handover->kept)
         return;
-    m_handover->kept = m_grid->rows(m_handover->next, m_handover->end - m_handover->next);
+    m_handover->kept =
+        m_grid->rows(m_handover->next, m_handover->end - m_handover->next, m_handover->columns);
     m_handover->keptFrom = m_handover->next;
 }
 

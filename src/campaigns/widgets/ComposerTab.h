@@ -109,6 +109,8 @@ private:
     struct ListHandover {
         int next{};
         int end{};
+        // The number and the tags' values: all the campaign reads of these rows.
+        int columns{};
         std::optional<QList<QStringList>> kept;
         int keptFrom{};
     };

@@ -139,9 +139,9 @@ QList<QStringList> RecipientGrid::rows() const {
     return rows(0, rowCount());
 }
 
-QList<QStringList> RecipientGrid::rows(int first, int count) const {
+QList<QStringList> RecipientGrid::rows(int first, int count, int width) const {
     const int end = std::min(rowCount(), first + std::max(count, 0));
-    const int columns = columnCount();
+    const int columns = width < 0 ? columnCount() : std::min(width, columnCount());
     QList<QStringList> rows;
     rows.reserve(std::max(end - first, 0));
     for (int row = std::max(first, 0); row < end; ++row) {

@@ -23,6 +23,7 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
+#include "spreadsheet/GridBuilder.h"
 #include "spreadsheet/SpreadsheetGrid.h"
 
 #include <QApplication>
@@ -60,9 +61,10 @@ std::unique_ptr<Database> prepareDatabase(const QString& folder) {
     return db;
 }
 
-// The imported sheet: number, name, city and coupon.
+// The imported sheet: number, name, city and coupon, followed by the empty columns the import
+// adds for the campaign's working columns.
 SpreadsheetGrid importedList() {
-    SpreadsheetGrid sheet{kRecipients + 1, 4};
+    SpreadsheetGrid sheet{kRecipients + 1, 4 + GridBuilder::kExtraColumns};
     const QStringList titles{QStringLiteral("Numero"), QStringLiteral("Nome"),
                              QStringLiteral("Cidade"), QStringLiteral("Cupom")};
     for (int c = 0; c < titles.size(); ++c)

@@ -1,6 +1,7 @@
 #include "campaigns/CampaignJournal.h"
 
 #include "campaigns/JournalTables.h"
+#include "campaigns/JournalTime.h"
 #include "data/Database.h"
 #include "data/JetDate.h"
 #include "data/PreparedStatement.h"
@@ -146,34 +147,6 @@ CampaignDescription descriptionOf(const ResultSet& campaign) {
             text("Planilha")};
 }
 
-// The time written with each mark, in the stored form, to the second. Reading the local
-// time costs more than the mark's own write (the system consults its time-zone file on every
-// call), and a campaign marks twice per recipient; so the text is read once and kept for the
-// rest of the second it names, timed on the monotonic clock. A change of the wall clock shows
-// from the next second on.
-class MarkTime final {
-public:
-    explicit MarkTime(const Clock& clock)
-        : m_clock(clock) {}
-
-    QString text() {
-        const qint64 monotonic = m_clock.monotonicMsecs();
-        if (monotonic >= m_validUntil || monotonic < m_readAt) {
-            const QDateTime now = m_clock.now();
-            m_text = JetDate::toStored(now);
-            m_readAt = monotonic;
-            m_validUntil = monotonic + 1000 - now.time().msec();
-        }
-        return m_text;
-    }
-
-private:
-    const Clock& m_clock;
-    QString m_text;
-    qint64 m_readAt{0};
-    qint64 m_validUntil{-1};
-};
-
 } // namespace
 
 struct CampaignJournal::Private {
@@ -185,7 +158,7 @@ struct CampaignJournal::Private {
     Database& db;
     const Clock& clock;
     ProcessStamp owner;
-    MarkTime timeText;
+    JournalTime timeText;
     TablesReady tablesReady;
     PreparedStatement insertCampaign;
     PreparedStatement insertRecipient;

@@ -40,6 +40,11 @@ struct ResumeRequest {
 struct CampaignInput {
     // Row 0 holds the sheet's titles and is never sent to; every row has the same width.
     QList<QStringList> grid;
+    // Rows of the tab's list after those in `grid`, which the worker reads with
+    // CampaignTab::gridRows, a slice per visit: copying a long list in one visit would hold
+    // the window up. Those rows may stop after the last column a campaign reads (the number
+    // and one column per tag).
+    int rowsToRead = 0;
     QString message;
     // The contacts tab's tag list (the group tab has none of its own).
     QList<CampaignTag> tags;
@@ -82,6 +87,14 @@ public:
     virtual ~CampaignTab() = default;
 
     virtual CampaignInput campaignInput() const = 0;
+    // `count` rows of the list from `first` on, as campaignInput() would have given them
+    // when it was called: the rows it left to read (rowsToRead), in order, at least as wide
+    // as the number and the tags' columns.
+    virtual QList<QStringList> gridRows(int first, int count) {
+        (void)first;
+        (void)count;
+        return {};
+    }
     // "Parar" and the three number-cleaning buttons enabled; `statusColumn` titled "Status".
     virtual void campaignStarted(int statusColumn) = 0;
     // The merge's working columns of one row: column 7 and columns 8 + i.

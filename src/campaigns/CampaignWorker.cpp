@@ -44,6 +44,8 @@ constexpr int questionEvery = 3;
 constexpr int noticeMsec = 5000;
 // Working columns go to the window in slices, so a large sheet does not hold up painting.
 constexpr int workingColumnsSlice = 256;
+// The list is read from the tab in slices of this many rows, for the same reason.
+constexpr int listSlice = 8192;
 
 QString notFor(int row, const QString& reason) {
     return QStringLiteral("Não foi possível enviar a mensagem  %1. Motivo: %2")
@@ -55,7 +57,8 @@ QString notFor(int row, const QString& reason) {
 // goes out with the opt-out text while the exit list is on, so a campaign without one would
 // send an empty notice to each recipient.
 QString startRefusal(const CampaignInput& input, const ExitListState& exit) {
-    if (!input.resume && (input.message.trimmed().isEmpty() || input.grid.size() <= 1))
+    if (!input.resume &&
+        (input.message.trimmed().isEmpty() || input.grid.size() + input.rowsToRead <= 1))
         return emptyCampaign;
     if (input.offline)
         return offline;
@@ -116,6 +119,8 @@ struct CampaignWorker::Recipient {
     int row{};
     QString cell;
     QString message;
+    // The cell with the kind's suffix, as the engine and the journal name the chat.
+    QString chatId;
 };
 
 // What the loop works through: the settings every recipient shares and the recipients
@@ -213,11 +218,12 @@ void CampaignWorker::run() {
 }
 
 CampaignEnd CampaignWorker::campaign() {
-    const CampaignInput input = m_window.call([&tab = m.tab] { return tab.campaignInput(); });
+    CampaignInput input = m_window.call([&tab = m.tab] { return tab.campaignInput(); });
     if (const QString refusal = startRefusal(input, m.exitList); !refusal.isEmpty()) {
         m_window.call([&dialogs = m.dialogs, refusal] { dialogs.error(refusal); });
         return CampaignEnd::Refused;
     }
+    readRestOfList(input);
     openJournal();
     const CampaignEnd how = loop(input.resume ? resumedPlan(input) : freshPlan(input));
     finishJournal(how);
@@ -228,6 +234,22 @@ CampaignEnd CampaignWorker::campaign() {
         m_window.call([&dialogs = m.dialogs, done] { dialogs.information(done); });
     }
     return how;
+}
+
+// The rows campaignInput() left, a slice per visit to the window's thread.
+void CampaignWorker::readRestOfList(CampaignInput& input) {
+    const qsizetype end = input.grid.size() + input.rowsToRead;
+    input.grid.reserve(end);
+    while (input.grid.size() < end) {
+        const int first = static_cast<int>(input.grid.size());
+        const int count = static_cast<int>(std::min<qsizetype>(listSlice, end - first));
+        QList<QStringList> rows =
+            m_window.call([&tab = m.tab, first, count] { return tab.gridRows(first, count); });
+        if (rows.size() != count)
+            throw std::runtime_error("A lista de destinatários mudou durante o início do envio.");
+        input.grid.append(std::move(rows));
+    }
+    input.rowsToRead = 0;
 }
 
 // The worker's own connection, made on its thread; the journal's tables are created there
@@ -247,13 +269,15 @@ CampaignWorker::Plan CampaignWorker::freshPlan(const CampaignInput& input) {
     m_window.post([&tab = m.tab, column = plan.statusColumn] { tab.campaignStarted(column); });
     const QStringList merged = mergeAll(input);
     QList<JournalRecipient> recorded;
+    const QString suffix = chatIdSuffix();
     plan.recipients.reserve(plan.total);
     recorded.reserve(plan.total);
     for (int row = 1; row <= plan.total; ++row) {
         const QString cell = input.grid[row].value(0);
         const QString& message = merged.isEmpty() ? input.message : merged[row];
-        plan.recipients.append({row, cell, message});
-        recorded.append({row, cell + chatIdSuffix(), message});
+        QString chatId = cell + suffix;
+        recorded.append({row, chatId, message});
+        plan.recipients.append({row, cell, message, std::move(chatId)});
     }
     m_campaign = m_journal->begin(describe(kind(), input), recorded);
     return plan;
@@ -282,9 +306,8 @@ CampaignWorker::Plan CampaignWorker::resumedPlan(const CampaignInput& session) {
     plan.statusColumn = 1;
     const QString suffix = chatIdSuffix();
     for (const JournalRecipient& r : resumed.recipients) {
-        plan.recipients.append(
-            {r.row, r.chatId.endsWith(suffix) ? r.chatId.chopped(suffix.size()) : r.chatId,
-             r.message});
+        const QString cell = r.chatId.endsWith(suffix) ? r.chatId.chopped(suffix.size()) : r.chatId;
+        plan.recipients.append({r.row, cell, r.message, cell + suffix});
         plan.tagsUsed = plan.tagsUsed || r.message != d.message;
     }
     QList<QStringList> grid = journalGrid(m_journal->recipients(resumed.campaign), suffix);
@@ -405,7 +428,7 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
     const QString& cell = recipient.cell;
     const int statusColumn = plan.statusColumn;
     const qint64 campaign = m_campaign.value_or(0);
-    const QString chatId = cell + chatIdSuffix();
+    const QString& chatId = recipient.chatId;
     try {
         if (looksUpDoNotSend(plan.tagsUsed) && doNotSend().contains(chatId)) {
             journalWrite([&] { m_journal->markSkipped(campaign, row, bannedReason); });

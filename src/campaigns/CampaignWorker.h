@@ -90,6 +90,7 @@ private:
     enum class RowSent { Failed, Sent, SentAndNextAnnounced };
 
     CampaignEnd campaign();
+    void readRestOfList(CampaignInput& input);
     Plan freshPlan(const CampaignInput& input);
     Plan resumedPlan(const CampaignInput& session);
     void openJournal();

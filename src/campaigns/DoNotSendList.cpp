@@ -2,8 +2,6 @@
 
 #include "data/Database.h"
 
-#include <QFile>
-
 namespace tulipax {
 namespace {
 
@@ -25,8 +23,7 @@ QString jetKey(const QString& text) {
 
 DoNotSendList::DoNotSendList(Database& db)
     : m_db{&db}
-    , m_version{db, QStringLiteral("PRAGMA data_version")}
-    , m_log{QFile::encodeName(m_db->fileName()) + "-wal"} {}
+    , m_version{db, QStringLiteral("PRAGMA data_version")} {}
 
 DoNotSendList::~DoNotSendList() = default;
 
@@ -37,13 +34,7 @@ bool DoNotSendList::contains(const QString& chatId) {
     return !m_db->select(lookup, {{QStringLiteral("SNumero"), chatId}}).isEmpty();
 }
 
-// The stamp is taken before the version is read: a change that lands in between moves the
-// stamp again, and the next lookup looks once more.
 void DoNotSendList::reloadIfChanged() {
-    const FileStamp now = FileStamp::of(m_log);
-    if (now == m_stamp && m_loadedVersion >= 0)
-        return;
-    m_stamp = now;
     const qint64 version = dataVersion();
     if (version == m_loadedVersion)
         return;

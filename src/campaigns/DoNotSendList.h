@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/PreparedStatement.h"
-#include "platform/FileStamp.h"
 
 #include <QSet>
 #include <QString>
@@ -20,8 +19,8 @@ class Database;
 // costs a scan per recipient; so the worker keeps the numbers in memory, reloads them
 // whenever another connection changed the file (an exit recorded by the chatbot during the
 // campaign counts at once), and confirms every hit with the lookup statement itself. Whether
-// anything changed is first told by the size and time of the write-ahead log, where every
-// commit lands first; that costs no lock.
+// anything changed is told by the connection's data version, which moves with the commits
+// of other connections only: the journal's own marks between two lookups do not count.
 class DoNotSendList final {
 public:
     // `db` was opened on the calling thread and outlives the list; throws DatabaseError.
@@ -40,8 +39,6 @@ private:
 
     Database* m_db;
     PreparedStatement m_version;
-    QByteArray m_log;
-    FileStamp m_stamp;
     qint64 m_loadedVersion = -1;
     QSet<QString> m_keys;
 };

@@ -3,9 +3,13 @@
 namespace tulipax {
 
 TagMerge::TagMerge(const QString& message, const QList<CampaignTag>& tags)
-    : m_lines{message.split(QLatin1Char('\n'))} {
-    for (const CampaignTag& tag : tags)
+    : m_message{message} {
+    for (const CampaignTag& tag : tags) {
         m_tags << tag.tag;
+        m_byLine = m_byLine || tag.tag.contains(QLatin1Char('\n'));
+    }
+    if (m_byLine)
+        m_lines = message.split(QLatin1Char('\n'));
 }
 
 QStringList TagMerge::values(const QStringList& row) const {
@@ -17,6 +21,14 @@ QStringList TagMerge::values(const QStringList& row) const {
 }
 
 QString TagMerge::merged(const QStringList& values) const {
+    if (!m_byLine) {
+        QString text = m_message;
+        for (qsizetype i = 0; i < m_tags.size(); ++i) {
+            if (!m_tags[i].isEmpty() && text.contains(m_tags[i]))
+                text.replace(m_tags[i], values.value(i));
+        }
+        return text;
+    }
     QStringList lines = m_lines;
     for (QString& line : lines) {
         for (qsizetype i = 0; i < m_tags.size(); ++i) {

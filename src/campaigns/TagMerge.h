@@ -9,8 +9,8 @@ namespace tulipax {
 // Fills a campaign message with each recipient's tag values. The i-th tag takes the trimmed
 // text of grid column 1 + i. Tags are replaced in list order, each within single lines (a
 // tag never matches across a line break), case-sensitively, and a replacement is not
-// scanned again for the same tag. The message is split into lines once, so merging every
-// row of a large sheet costs one pass per row.
+// scanned again for the same tag. A tag without a line break cannot match across one, so
+// when no tag has one the message is merged whole; otherwise it is split into lines once.
 class TagMerge final {
 public:
     TagMerge(const QString& message, const QList<CampaignTag>& tags);
@@ -20,7 +20,9 @@ public:
     QString merged(const QStringList& values) const;
 
 private:
+    QString m_message;
     QStringList m_lines;
+    bool m_byLine = false;
     QStringList m_tags;
 };
 

@@ -41,6 +41,9 @@ public:
     virtual ~Clock() = default;
 
     virtual QDateTime now() const = 0;
+    // now() as milliseconds since 1970 UTC, read without the local time's conversion (which
+    // consults the system's time-zone data on every call).
+    virtual qint64 epochMsecs() const { return now().toMSecsSinceEpoch(); }
     // Milliseconds on a monotonic scale, for measuring elapsed time.
     virtual qint64 monotonicMsecs() const = 0;
 

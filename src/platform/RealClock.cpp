@@ -54,6 +54,10 @@ QDateTime RealClock::now() const {
     return QDateTime::currentDateTime();
 }
 
+qint64 RealClock::epochMsecs() const {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 qint64 RealClock::monotonicMsecs() const {
     return static_cast<qint64>(static_cast<double>(m_monotonic.elapsed()) * m_speed);
 }

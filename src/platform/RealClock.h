@@ -15,6 +15,7 @@ public:
     explicit RealClock(double speed = 1.0);
 
     QDateTime now() const override;
+    qint64 epochMsecs() const override;
     qint64 monotonicMsecs() const override;
     Timer* createTimer(QObject* parent) override;
     void callLater(int msec, QObject* context, std::function<void()> action) override;

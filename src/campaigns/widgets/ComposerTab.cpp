@@ -27,6 +27,8 @@ constexpr int kFirstTagValueColumn = 8;
 const QString kEnviar = QStringLiteral("Enviar");
 // Numbers listed by name in the question about unconfirmed sends; the rest are counted.
 constexpr int kListedUnconfirmed = 5;
+// How much of the list campaignInput() copies in one visit to the window's thread.
+constexpr int kRowsWithInput = 4096;
 
 QString numberOf(const QString& chatId) {
     return chatId.section(QLatin1Char('@'), 0, 0);
@@ -226,6 +228,7 @@ void ComposerTab::importWorkbook() {
 }
 
 void ComposerTab::listRead() {
+    keepListForCampaign();
     m_grid->load(m_listReader->takeGrid());
     setCleaningEnabled(true);
 }
@@ -287,11 +290,25 @@ void ComposerTab::stopClicked() {
     });
 }
 
+// The list's first rows go with the rest of the campaign; the worker reads the others a slice
+// per visit, so a long list does not hold up the window. A resumed campaign's recipients come
+// from the journal: the list is not read.
 CampaignInput ComposerTab::campaignInput() const {
     const SessionState session = m_services.session ? m_services.session() : SessionState{};
-    return {m_grid->rows(),
+    QList<QStringList> head = m_grid->rows(0, kRowsWithInput);
+    const int rest = m_resume ? 0 : m_grid->rowCount() - static_cast<int>(head.size());
+    const QList<CampaignTag> campaignTags = tags();
+    m_handover.reset();
+    if (rest > 0)
+        m_handover = ListHandover{static_cast<int>(head.size()),
+                                  m_grid->rowCount(),
+                                  1 + static_cast<int>(campaignTags.size()),
+                                  {},
+                                  0};
+    return {std::move(head),
+            rest,
             m_memo->toPlainText(),
-            tags(),
+            campaignTags,
             m_attachment->sendAttachment(),
             m_attachment->attachmentPath(),
             m_attachment->extraFiles(),
@@ -301,7 +318,32 @@ CampaignInput ComposerTab::campaignInput() const {
             m_resume};
 }
 
+QList<QStringList> ComposerTab::gridRows(int first, int count) {
+    if (!m_handover)
+        return m_grid->rows(first, count);
+    ListHandover& handover = *m_handover;
+    QList<QStringList> rows;
+    if (handover.kept) {
+        rows = handover.kept->mid(first - handover.keptFrom, count);
+    } else {
+        rows = m_grid->rows(first, std::min(count, handover.end - first), handover.columns);
+        handover.next = first + count;
+    }
+    if (first + count >= handover.end)
+        m_handover.reset();
+    return rows;
+}
+
+void ComposerTab::keepListForCampaign() {
+    if (!m_handover || m_handover->kept)
+        return;
+    m_handover->kept =
+        m_grid->rows(m_handover->next, m_handover->end - m_handover->next, m_handover->columns);
+    m_handover->keptFrom = m_handover->next;
+}
+
 void ComposerTab::campaignStarted(int statusColumn) {
+    m_handover.reset();
     m_banner->hide();
     m_parar->setEnabled(true);
     setCleaningEnabled(true);
@@ -349,6 +391,7 @@ void ComposerTab::showRecipients(const QList<QStringList>& grid) {
 // "No" to the error question) keeps its message, tags, files and list with their statuses, so
 // "Retomar" or a corrected new start is one click away.
 void ComposerTab::campaignEnded(CampaignEnd end) {
+    m_handover.reset();
     m_resume.reset();
     m_campaignActive = false;
     refreshJournalOffer();

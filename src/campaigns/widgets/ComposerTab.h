@@ -50,6 +50,7 @@ public:
     static const QString kImportFailure;
 
     CampaignInput campaignInput() const override;
+    QList<QStringList> gridRows(int first, int count) override;
     void campaignStarted(int statusColumn) override;
     void writeWorkingColumns(int row, const QString& merged, const QStringList& tagValues) override;
     void showProgress(int row, int total) override;
@@ -96,10 +97,24 @@ protected:
 
     // "Enviar", "Parar", "Pausar" and the progress line in one row.
     QWidget* buildActions();
+    // Called before the list is rewritten: a starting campaign still reading it gets the rows
+    // it has yet to read as they are now, so it sends to the list as it was when it began.
+    void keepListForCampaign();
 
     ComposerServices m_services;
 
 private:
+    // The rows a starting campaign has yet to read, from `next` to `end`; `kept` holds them
+    // from `next` on once the list was about to change under it.
+    struct ListHandover {
+        int next{};
+        int end{};
+        // The number and the tags' values: all the campaign reads of these rows.
+        int columns{};
+        std::optional<QList<QStringList>> kept;
+        int keptFrom{};
+    };
+
     void importWorkbook();
     void listRead();
     void listFailed(const QString& message);
@@ -137,6 +152,8 @@ private:
     std::optional<int> m_statusColumn;
     // From "Enviar" until the campaign's end.
     bool m_campaignActive{};
+    // Begun by campaignInput(), which hands over the list's first rows only.
+    mutable std::optional<ListHandover> m_handover;
 };
 
 } // namespace tulipax

@@ -168,6 +168,7 @@ void ContactsCampaignTab::clearTags() {
 
 // Row 0 holds the sheet's titles; only the recipients' numbers change.
 void ContactsCampaignTab::rewriteNumbers(QString (*rule)(const QString&)) {
+    keepListForCampaign();
     for (int row = 1; row < grid()->rowCount(); ++row)
         grid()->setText(row, 0, rule(grid()->text(row, 0)));
 }

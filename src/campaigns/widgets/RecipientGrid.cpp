@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,14 +136,20 @@ void RecipientGrid::ensureColumns(int count) {
 }
 
 QList<QStringList> RecipientGrid::rows() const {
+    return rows(0, rowCount());
+}
+
+QList<QStringList> RecipientGrid::rows(int first, int count, int width) const {
+    const int end = std::min(rowCount(), first + std::max(count, 0));
+    const int columns = width < 0 ? columnCount() : std::min(width, columnCount());
     QList<QStringList> rows;
-    rows.reserve(rowCount());
-    for (int row = 0; row < rowCount(); ++row) {
+    rows.reserve(std::max(end - first, 0));
+    for (int row = std::max(first, 0); row < end; ++row) {
         QStringList cells;
-        cells.reserve(columnCount());
-        for (int column = 0; column < columnCount(); ++column)
+        cells.reserve(columns);
+        for (int column = 0; column < columns; ++column)
             cells.append(text(row, column));
-        rows.append(cells);
+        rows.append(std::move(cells));
     }
     return rows;
 }

@@ -27,6 +27,9 @@ public:
     void ensureColumns(int count);
     // Every row, each as wide as the grid.
     QList<QStringList> rows() const;
+    // `count` rows from `first` on (fewer at the grid's end), each of the grid's first
+    // `columns` columns (all of them when -1).
+    QList<QStringList> rows(int first, int count, int columns = -1) const;
     // One empty row, as after a campaign.
     void clearToOneRow();
     // Wide enough for a whole number with country and area codes; the number column is never

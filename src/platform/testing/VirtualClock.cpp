@@ -52,13 +52,19 @@ private:
 } // namespace
 
 VirtualClock::VirtualClock(QDateTime start)
-    : m_start{std::move(start)} {}
+    : m_start{std::move(start)}
+    , m_startEpoch{m_start.toMSecsSinceEpoch()} {}
 
 VirtualClock::~VirtualClock() = default;
 
 QDateTime VirtualClock::now() const {
     QMutexLocker lock{&m_mutex};
     return m_start.addMSecs(m_elapsed);
+}
+
+qint64 VirtualClock::epochMsecs() const {
+    QMutexLocker lock{&m_mutex};
+    return m_startEpoch + m_elapsed;
 }
 
 qint64 VirtualClock::monotonicMsecs() const {
@@ -113,6 +119,7 @@ bool VirtualClock::advanceUntil(const std::function<bool()>& done, qint64 limitM
 void VirtualClock::setNow(const QDateTime& now) {
     QMutexLocker lock{&m_mutex};
     m_start = now.addMSecs(-m_elapsed);
+    m_startEpoch = m_start.toMSecsSinceEpoch();
 }
 
 QList<int> VirtualClock::workerSleeps() const {

@@ -19,6 +19,7 @@ public:
     ~VirtualClock() override;
 
     QDateTime now() const override;
+    qint64 epochMsecs() const override;
     qint64 monotonicMsecs() const override;
     Timer* createTimer(QObject* parent) override;
     void callLater(int msec, QObject* context, std::function<void()> action) override;
@@ -52,6 +53,7 @@ private:
 
     mutable QMutex m_mutex;
     QDateTime m_start;
+    qint64 m_startEpoch{};
     qint64 m_elapsed{};
     quint64 m_lastId{};
     std::multimap<std::pair<qint64, quint64>, Pending> m_pending;

@@ -1,6 +1,7 @@
 #include "ComposerFixture.h"
 
 #include "campaigns/widgets/CampaignNoticeWindow.h"
+#include "spreadsheet/SpreadsheetGrid.h"
 
 #include <QRadioButton>
 
@@ -207,6 +208,35 @@ TEST_F(CampaignStateTest, ANewStartAfterAStopClearsTheOldStatuses) {
     EXPECT_TRUE(contacts->grid()->text(0, 2).isEmpty());
     EXPECT_TRUE(contacts->grid()->text(1, 2).isEmpty());
     EXPECT_EQ(contacts->campaignInput().grid[1].mid(0, 2), (QStringList{"5511987654321", "Ana"}));
+}
+
+// A long list reaches the campaign in parts: the first rows with the rest of the campaign,
+// the others as the worker asks. Whatever rewrites the list meanwhile, the campaign gets every
+// row as it was when it began, once, in order.
+TEST_F(CampaignStateTest, ALongListReachesTheCampaignAsItWasWhenItBegan) {
+    constexpr int rows = 10000;
+    SpreadsheetGrid sheet{rows + 1, 2};
+    sheet.setCell(0, 0, QStringLiteral("Telefone"));
+    for (int row = 1; row <= rows; ++row)
+        sheet.setCell(row, 0, QString::number(11900000000LL + row));
+    for (const bool rewritten : {false, true}) {
+        contacts->grid()->load(sheet);
+        CampaignInput input = contacts->campaignInput();
+        ASSERT_GT(input.rowsToRead, 0) << "a list this long is handed over in parts";
+        ASSERT_EQ(input.grid.size() + input.rowsToRead, rows + 1);
+        const int half = static_cast<int>(input.grid.size()) + input.rowsToRead / 2;
+        input.grid += contacts->gridRows(static_cast<int>(input.grid.size()),
+                                         half - static_cast<int>(input.grid.size()));
+        if (rewritten)
+            contacts->prefixo55()->click();
+        input.grid += contacts->gridRows(half, rows + 1 - half);
+        ASSERT_EQ(input.grid.size(), rows + 1) << rewritten;
+        for (int row = 1; row <= rows; ++row)
+            ASSERT_EQ(input.grid[row].value(0), QString::number(11900000000LL + row))
+                << "row " << row << (rewritten ? ", rewritten meanwhile" : "");
+        EXPECT_EQ(contacts->grid()->text(rows, 0).startsWith(QStringLiteral("55")), rewritten)
+            << "the tools still work on the list itself";
+    }
 }
 
 TEST_F(CampaignStateTest, AGroupCampaignEndEmptiesTheSharedTagsButNotTheContactsTab) {

@@ -37,8 +37,18 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_name);
         m_manager.setProcessEnvironment(environment);
-        m_manager.start(QStringLiteral("openbox"), {});
-        m_managed = waitFor([&] { return managerRunning(); }, 30000);
+        // A server that has just taken the display of one torn down a moment before can
+        // refuse the first connection; the manager is started again until it holds.
+        m_managed = waitFor(
+            [&] {
+                if (m_manager.state() == QProcess::NotRunning) {
+                    m_managerOutput += m_manager.readAllStandardError();
+                    m_manager.start(QStringLiteral("openbox"), {});
+                    return false;
+                }
+                return managerRunning();
+            },
+            30000);
     }
     ~FramedDisplay() {
         for (QProcess* process : {&m_manager, &m_server}) {
@@ -54,7 +64,7 @@ public:
     bool managed() const { return m_managed; }
     // What the window manager said, for a failure's message.
     std::string managerOutput() {
-        return QString::fromLocal8Bit(m_manager.readAllStandardError() +
+        return QString::fromLocal8Bit(m_managerOutput + m_manager.readAllStandardError() +
                                       m_manager.readAllStandardOutput())
             .toStdString();
     }
@@ -73,6 +83,7 @@ private:
 
     QProcess m_server;
     QProcess m_manager;
+    QByteArray m_managerOutput;
     QString m_name;
     bool m_managed{false};
 };

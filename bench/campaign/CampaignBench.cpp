@@ -104,14 +104,9 @@ long peakKb() {
 }
 
 std::unique_ptr<Database> prepareDatabase(const QString& folder) {
-    DatabaseInstaller installer{folder, {QStringLiteral("5511900000002"), {}}};
-    if (installer.install() != DatabaseInstaller::Result::Installed)
+    auto db = bench::installCampaignDatabase(folder);
+    if (!db)
         return nullptr;
-    auto db = Database::open(installer.databaseFile());
-    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = true where Codigo = 1"));
-    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false where Codigo = 2"));
-    db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
-                               "('IDENTIFICAMSG', 'Para não receber mais, responda SAIR')"));
     db->execute(QStringLiteral("begin"));
     for (int i = 0; i < kDoNotSend; ++i) {
         // Every thousandth recipient, then numbers that are not in the campaign.

@@ -5,6 +5,8 @@
 // keeps painting.
 
 #include "campaigns/CampaignEngine.h"
+#include "data/Database.h"
+#include "data/DatabaseInstaller.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -12,8 +14,24 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace bench {
+
+// A fresh installation with the exit list on, the opt-out text set and the group exit off:
+// the database both campaign benchmarks send from.
+inline std::unique_ptr<tulipax::Database> installCampaignDatabase(const QString& folder) {
+    using tulipax::DatabaseInstaller;
+    DatabaseInstaller installer{folder, {QStringLiteral("5511900000002"), {}}};
+    if (installer.install() != DatabaseInstaller::Result::Installed)
+        return nullptr;
+    auto db = tulipax::Database::open(installer.databaseFile());
+    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = true where Codigo = 1"));
+    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false where Codigo = 2"));
+    db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
+                               "('IDENTIFICAMSG', 'Para não receber mais, responda SAIR')"));
+    return db;
+}
 
 class CountingEngine final : public tulipax::CampaignEngine {
 public:

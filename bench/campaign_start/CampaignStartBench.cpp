@@ -49,18 +49,6 @@ QString number(int i) {
     return QStringLiteral("55119%1").arg(i, 8, 10, QLatin1Char('0'));
 }
 
-std::unique_ptr<Database> prepareDatabase(const QString& folder) {
-    DatabaseInstaller installer{folder, {QStringLiteral("5511900000002"), {}}};
-    if (installer.install() != DatabaseInstaller::Result::Installed)
-        return nullptr;
-    auto db = Database::open(installer.databaseFile());
-    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = true where Codigo = 1"));
-    db->execute(QStringLiteral("update tab_habilitasaida set Ligado = false where Codigo = 2"));
-    db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
-                               "('IDENTIFICAMSG', 'Para não receber mais, responda SAIR')"));
-    return db;
-}
-
 // The imported sheet: number, name, city and coupon, followed by the empty columns the import
 // adds for the campaign's working columns.
 SpreadsheetGrid importedList() {
@@ -93,7 +81,7 @@ void settle(int ms) {
 }
 
 int run(const QString& folder) {
-    auto db = prepareDatabase(folder);
+    auto db = bench::installCampaignDatabase(folder);
     if (!db) {
         std::fprintf(stderr, "campaign_start: could not install the database in %s\n",
                      qPrintable(folder));

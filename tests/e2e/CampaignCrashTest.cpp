@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <csignal>
+
 namespace tulipax::e2e {
 namespace {
 
@@ -22,8 +25,9 @@ constexpr int kRecipients = 30;
 constexpr int kServedBeforeKill = 8;
 const QString kTag = QStringLiteral("[cliente]");
 const QString kMessage = QStringLiteral("Oi [cliente], o seu cupom de 10% vale até sexta.");
-// Every row is unconfirmed from its first message until its opt-out notice has left too: the
-// phone holds the notice of the row after the served ones, and the program is killed then.
+// Every row is unconfirmed from its first message until its opt-out notice has left too, and
+// the notice waits its pause first: the program is killed the moment the phone reports the
+// first message of the row after the served ones, inside that pause.
 const QString kOptOut = QStringLiteral("Responda SAIR para não receber mais mensagens.");
 
 QString chatOf(int row) {
@@ -60,25 +64,45 @@ TEST_F(ProgramEndToEnd, CampaignKilledMidRunResumesAndServesEveryoneOnce) {
     program->setEnvironment(QStringLiteral("TULIPAX_TEST_CAMPAIGN_SPEED"), kSpeed);
     start();
     logIn();
-    // Two messages a served row, then the next row's first message.
-    sim.holdSendsAfter(2 * kServedBeforeKill + 1);
+    // Two messages a served row, then the next row's first message; the phone holds what
+    // comes after, should the program still be handing it over when it is killed.
+    constexpr int kSendsBeforeKill = 2 * kServedBeforeKill + 1;
+    sim.holdSendsAfter(kSendsBeforeKill);
+    QList<qint64> helpers;
+    bool killed = false;
+    const qint64 pid = program->pid();
+    QObject::connect(&sim, &sim::SimServer::messageSent, &sim, [&] {
+        if (killed || sim.outbox().size() < kSendsBeforeKill)
+            return;
+        // Stopped at once, so it moves no further while its helpers are listed.
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
+        helpers = descendants(pid);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        killed = true;
+    });
     ASSERT_TRUE(openComposer(*program));
     ASSERT_TRUE(importWorkbook(*program, workbook));
     ASSERT_TRUE(writeMessage(*program, kMessage));
     ASSERT_TRUE(createTag(*program, kTag));
     ASSERT_TRUE(clickSend(*program));
-    ASSERT_TRUE(
-        waitFor([&] { return sim.outbox().size() == 2 * kServedBeforeKill + 1; }, kCampaignCapMs))
-        << describe(sim.outbox());
+    ASSERT_TRUE(waitFor([&] { return killed; }, kCampaignCapMs)) << describe(sim.outbox());
+    const QDateTime killedAt = QDateTime::currentDateTime();
+    QObject::disconnect(&sim, &sim::SimServer::messageSent, &sim, nullptr);
 
     // Killed while a row is between its two messages: nobody knows whether it went out.
-    const std::unique_ptr<Database> db = Database::open(databaseFile());
-    ASSERT_TRUE(waitFor(
-        [&] { return journalStates(*db).values().contains(QStringLiteral("enviando")); }, 30000));
-    const QDateTime killedAt = QDateTime::currentDateTime();
     // A new start must not meet the browser's helpers holding the profile.
-    ASSERT_TRUE(program->kill()) << "a helper of the browser outlived the program";
+    ASSERT_TRUE(program->kill());
+    for (const qint64 helper : helpers)
+        ::kill(static_cast<pid_t>(helper), SIGKILL);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return std::none_of(helpers.begin(), helpers.end(),
+                                [](qint64 helper) { return processAlive(helper); });
+        },
+        30000))
+        << "a helper of the browser outlived the program";
     ASSERT_FALSE(program->running());
+    const std::unique_ptr<Database> db = Database::open(databaseFile());
 
     const QMap<int, QString> atKill = journalStates(*db);
     const QList<int> unconfirmed = atKill.keys(QStringLiteral("enviando"));

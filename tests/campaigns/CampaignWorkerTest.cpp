@@ -1,5 +1,6 @@
 #include "CampaignFixture.h"
 
+#include "campaigns/CampaignJournal.h"
 #include "campaigns/ErrorList.h"
 
 #include <QRegularExpression>
@@ -189,20 +190,43 @@ TEST_F(CampaignWorkerTest, ARefusedOptOutNoticeLeavesTheRowSentAndNoBoxInTheWay)
               QStringList{QStringLiteral("Campanha concluída: 2 enviados, 3 com erro")});
     EXPECT_EQ(launcher->errors().entries().value(0).tipoerro,
               QStringLiteral("Aviso de saída não enviado: Conteúdo recusado"));
+    // The journal, and the banner that reads it, count the customers who got the message.
+    const std::optional<CampaignSummary> done =
+        CampaignJournal{*db, platform.clock}.latest(CampaignKind::Contacts);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(std::tuple(done->sent, done->failed), std::tuple(2, 1));
 }
 
-// A row ends at its first refused call: none of its later pauses (opt-out, extra files) runs.
+// A row ends at its first refused or failed call: none of its later pauses (opt-out, extra
+// files) runs.
 TEST_F(CampaignWorkerTest, ARefusedRowSkipsItsLaterPauses) {
     setExitList(true, false);
-    prepare(contacts, {QStringLiteral("123"), chat(2)});
-    contacts.input.extraFiles = {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")};
-    engine.refuse << QStringLiteral("123@c.us");
-    runContacts(contacts);
+    const QString first = QStringLiteral("123@c.us");
+    const struct {
+        const char* name;
+        QSet<QString> RecordingCampaignEngine::*how;
+    } cases[] = {{"refused", &RecordingCampaignEngine::refuse},
+                 {"failed", &RecordingCampaignEngine::fail}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTab tab{log, QStringLiteral("contatos")};
+        prepare(tab, {QStringLiteral("123"), chat(2)});
+        tab.input.extraFiles = {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")};
+        engine.refuse.clear();
+        engine.fail.clear();
+        (engine.*c.how) << first;
+        const qsizetype from = log.lines().size();
+        runContacts(tab);
 
-    const QStringList row1 = log.lines().mid(0, log.lines().indexOf("contatos progress 2 de 2"));
-    EXPECT_TRUE(row1.filter(QRegularExpression{QStringLiteral("^wait (1500|2500)$")}).isEmpty())
-        << row1.join("\n").toStdString();
-    EXPECT_EQ(log.only({QStringLiteral("wait 2500")}).size(), 2) << "row 2 sends both files";
+        const QStringList lines = log.lines().mid(from);
+        const QStringList row1 = lines.mid(0, lines.indexOf("contatos progress 2 de 2"));
+        ASSERT_LT(row1.size(), lines.size()) << "row 2 was reached";
+        EXPECT_TRUE(row1.filter(QRegularExpression{QStringLiteral("^wait (1500|2500)$")}).isEmpty())
+            << row1.join("\n").toStdString();
+        EXPECT_EQ(lines.filter(QRegularExpression{QStringLiteral("^wait 2500$")}).size(), 2)
+            << "row 2 sends both files";
+        EXPECT_NE(tab.statuses.value(1), QStringLiteral("Enviado"));
+    }
 }
 
 // Every message goes out with the opt-out text while the exit list is on: without one the

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     const auto editDatabaseSetting = [&dialogs, &dataRoot] {
         tulipax::DatabaseSettingsDialog dialog{tulipax::DatabaseSetting::fileIn(dataRoot),
                                                tulipax::DataRoot::databaseFile(), dialogs};
+        dialog.setAppliesNow();
         return dialog.exec() == QDialog::Accepted;
     };
     const std::unique_ptr<tulipax::Database> db =

@@ -56,9 +56,9 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QString settingFile, QString loca
     kindRow->addRow(QStringLiteral("Onde ficam os dados"), m_kind);
     layout->addLayout(kindRow);
     layout->addWidget(buildServerFields());
-    layout->addWidget(note(QStringLiteral("A alteração vale a partir do próximo início do "
-                                          "programa."),
-                           this));
+    m_whenNote =
+        note(QStringLiteral("A alteração vale a partir do próximo início do programa."), this);
+    layout->addWidget(m_whenNote);
     auto* buttons = new QDialogButtonBox{this};
     m_test = buttons->addButton(QStringLiteral("Testar conexão"), QDialogButtonBox::ActionRole);
     m_save = buttons->addButton(QStringLiteral("Salvar"), QDialogButtonBox::AcceptRole);
@@ -70,6 +70,12 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QString settingFile, QString loca
     connect(m_save, &QPushButton::clicked, this, &DatabaseSettingsDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     loadStored();
+}
+
+void DatabaseSettingsDialog::setAppliesNow() {
+    m_appliesNow = true;
+    m_whenNote->setText(QStringLiteral("O programa abre o banco de dados escolhido assim que a "
+                                       "configuração for salva."));
 }
 
 QWidget* DatabaseSettingsDialog::buildServerFields() {
@@ -187,8 +193,11 @@ bool DatabaseSettingsDialog::save() {
         m_dialogs.error(failure + QStringLiteral("\n\nA configuração não foi salva."), kCaption);
         return false;
     }
-    m_dialogs.information(QStringLiteral("A configuração do banco de dados foi salva. Ela vale a "
-                                         "partir do próximo início do programa."),
+    m_dialogs.information(m_appliesNow ? QStringLiteral("A configuração do banco de dados foi "
+                                                        "salva.")
+                                       : QStringLiteral("A configuração do banco de dados foi "
+                                                        "salva. Ela vale a partir do próximo "
+                                                        "início do programa."),
                           kCaption);
     accept();
     return true;

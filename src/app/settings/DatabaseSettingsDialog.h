@@ -27,6 +27,10 @@ public:
     DatabaseSettingsDialog(QString settingFile, QString localFile, Dialogs& dialogs,
                            QWidget* parent = nullptr);
 
+    // At start, before any database is open, a saved setting is opened at once: the texts
+    // say so instead of pointing to the next start.
+    void setAppliesNow();
+
     // What the fields say now; null with the reason shown when a server lacks its address.
     std::optional<DatabaseSetting> typedSetting();
     // "Testar conexão": says whether the database the fields name opens.
@@ -65,6 +69,8 @@ private:
     QComboBox* m_tls{};
     QPushButton* m_test{};
     QPushButton* m_save{};
+    QLabel* m_whenNote{};
+    bool m_appliesNow{};
 };
 
 } // namespace tulipax

@@ -127,6 +127,15 @@ TEST_F(DatabaseSettingsDialogTest, TestingSaysWhetherItConnectsAndWritesNothing)
     EXPECT_TRUE(stored().isEmpty());
 }
 
+TEST_F(DatabaseSettingsDialogTest, AtStartTheTextsSayTheSettingIsOpenedAtOnce) {
+    const auto d = dialog();
+    d->setAppliesNow();
+    type(*d, prepared);
+    EXPECT_TRUE(d->save());
+    EXPECT_EQ(dialogs.texts(Kind::Information),
+              QStringList{QStringLiteral("A configuração do banco de dados foi salva.")});
+}
+
 class SettingsPageDatabaseTest : public AppFixture {};
 
 TEST_F(SettingsPageDatabaseTest, TheButtonOpensTheDialogAndTheLabelFollowsTheSetting) {

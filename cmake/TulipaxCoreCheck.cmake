@@ -1,3 +1,5 @@
+# The build's core checks: the core libraries link no widgets, and their includes point down.
+#
 # tulipax_check_no_widgets(TARGET...) stops the configuration when one of the targets links
 # Qt Widgets, directly or through anything it links (libraries, imported Qt targets, generator
 # expressions). The core libraries are built and tested without a window system; a widget
@@ -78,5 +80,51 @@ function(tulipax_check_no_widgets)
         message(FATAL_ERROR "Core libraries must not link Qt Widgets; these do:${offenders}\n"
                             "Move the widget code to a widgets part of its own (as "
                             "src/platform/widgets).")
+    endif()
+endfunction()
+
+# tulipax_check_includes_point_down(SOURCE_ROOT dir FLOORS floor... FOLDERS folder...) stops
+# the configuration when a source of one of the FOLDERS (its own .h and .cpp files, not those
+# of its subfolders, which are libraries of their own above it) includes a header of a folder
+# that is not below its own. FLOORS name the top folders of SOURCE_ROOT from the lowest
+# floor up, the folders of one floor joined by "|"; a folder may include its own headers and
+# those of lower floors, never a neighbour on its floor (what two features share moves one
+# floor down) nor anything that is not on a floor.
+function(tulipax_check_includes_point_down)
+    cmake_parse_arguments(ARG "" "SOURCE_ROOT" "FLOORS;FOLDERS" ${ARGN})
+    set(level 0)
+    foreach(floor IN LISTS ARG_FLOORS)
+        string(REPLACE "|" ";" tops "${floor}")
+        foreach(top IN LISTS tops)
+            set(_floor_${top} ${level})
+        endforeach()
+        math(EXPR level "${level} + 1")
+    endforeach()
+    set(offenders "")
+    foreach(folder IN LISTS ARG_FOLDERS)
+        string(REGEX REPLACE "/.*" "" own "${folder}")
+        if(NOT DEFINED _floor_${own})
+            message(FATAL_ERROR "tulipax_check_includes_point_down: ${own} is on no floor")
+        endif()
+        file(GLOB sources ${ARG_SOURCE_ROOT}/${folder}/*.h ${ARG_SOURCE_ROOT}/${folder}/*.cpp)
+        foreach(source IN LISTS sources)
+            file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"/]+/")
+            foreach(line IN LISTS includes)
+                string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*" "\\1" top "${line}")
+                if(top STREQUAL own)
+                    continue()
+                endif()
+                if(DEFINED _floor_${top} AND _floor_${top} LESS _floor_${own})
+                    continue()
+                endif()
+                file(RELATIVE_PATH shown ${ARG_SOURCE_ROOT} ${source})
+                string(STRIP "${line}" line)
+                string(APPEND offenders "\n  ${shown}: ${line}")
+            endforeach()
+        endforeach()
+    endforeach()
+    if(offenders)
+        message(FATAL_ERROR "Includes must point down (a folder includes only its own headers "
+                            "and those of lower floors); these do not:${offenders}")
     endif()
 endfunction()

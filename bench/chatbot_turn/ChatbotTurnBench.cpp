@@ -131,6 +131,8 @@ public:
                            const QString&) override {
         ++files;
     }
+    void Send(const QString&, const QString&, const QString&) override { ++texts; }
+    void SendFile(const QString&, const QString&, const QString&) override { ++files; }
     void markmarkIsRecording(const QString&, const QString&, const QString&) override {}
     void setKeepAlive(bool) override {}
     void rejectCall(const QString&) override {}

@@ -17,7 +17,8 @@ namespace tulipax {
 // without an engine: the connection poll then finds nothing and the login entry explains
 // that the engine is not available. The chatbot the window owns sends through the same
 // boundary (ChatbotEngine), and so do the attendance queue (AttendanceEngine), the contacts
-// page (ContactsEngine) and the campaign workers (CampaignEngine).
+// page (ContactsEngine) and the campaign workers (CampaignEngine); the sends the three
+// features share (MessageSender) are one set of operations here.
 class MainWindowEngine : public QObject,
                          public ChatbotEngine,
                          public AttendanceEngine,
@@ -40,8 +41,6 @@ public:
     // `raise` makes the engine report a missing session through its error event.
     virtual bool Auth(bool raise) = 0;
     virtual void GetBatteryStatus() = 0;
-    virtual void SendTextMessageEx(const QString& chatId, const QString& text,
-                                   const QString& options, const QString& seuId) = 0;
     void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
                            const QString& description, const QString& sections,
                            const QString& xSeuID) override = 0;

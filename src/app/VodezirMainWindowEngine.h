@@ -29,8 +29,6 @@ public:
     bool Connecting() const override;
     bool Auth(bool raise) override;
     void GetBatteryStatus() override;
-    void SendTextMessageEx(const QString& chatId, const QString& text, const QString& options,
-                           const QString& seuId) override;
     void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
                            const QString& description, const QString& sections,
                            const QString& xSeuID) override;
@@ -45,22 +43,26 @@ public:
     QString MyNumber() const override;
     void RebootWPP() override;
 
-    // ChatbotEngine
-    void ReadMessages(const QString& vID) override;
+    // MessageSender
+    void SendTextMessageEx(const QString& chatId, const QString& text, const QString& options,
+                           const QString& seuId) override;
     void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
                            const QString& xSeuID, const QString& pMessage,
                            bool pIsSticker) override;
     void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
                            const QString& Options, const QString& xSeuID) override;
+    void Send(const QString& PNumberPhone, const QString& PMessage, const QString& PEtapa) override;
+    void SendFile(const QString& PNumberPhone, const QString& PFileName,
+                  const QString& PMessage) override;
+
+    // ChatbotEngine
+    void ReadMessages(const QString& vID) override;
     void markmarkIsRecording(const QString& phoneNumber, const QString& duration,
                              const QString& etapa) override;
     void setKeepAlive(bool Ativo) override;
     void rejectCall(const QString& id) override;
 
     // CampaignEngine
-    void Send(const QString& PNumberPhone, const QString& PMessage, const QString& PEtapa) override;
-    void SendFile(const QString& PNumberPhone, const QString& PFileName,
-                  const QString& PMessage) override;
     void whenCommandsRun(std::function<void()> done) override;
 
     // ContactsEngine

@@ -1,8 +1,8 @@
 #include "attendance/AttendanceDesk.h"
 
 #include "attendance/AttendanceEngine.h"
-#include "chatbot/ButtonOptions.h"
-#include "chatbot/NumberedReplies.h"
+#include "messaging/ButtonOptions.h"
+#include "messaging/NumberedReplies.h"
 #include "platform/Clock.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "attendance/AttendanceRequests.h"
-#include "chatbot/NumberedMenu.h"
+#include "messaging/NumberedMenu.h"
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/ShellSettings.h"
+#include "messaging/ReplyStore.h"
 
 namespace tulipax {
 namespace {
@@ -38,10 +39,7 @@ void AttendanceRequests::close(const QString& codigo) {
 }
 
 QString AttendanceRequests::closingMessage() {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("Select * from tab_chatbot where Identificacao = ") +
-                    jetLiteral(kFinalizaAt));
-    return rows.isEmpty() ? QString{} : rows.text(0, QStringLiteral("mensagem"));
+    return ReplyStore{m_db}.closingText();
 }
 
 QStringList AttendanceRequests::closingButtons() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/MessageSender.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,27 +17,11 @@ struct EngineErrorTally {
     QString last;
 };
 
-// The engine operations the campaign workers issue, named, typed and ordered as the engine
-// declares them (three are the chatbot's too, so one override serves both). Only the
-// window's thread may call them: the engine is not thread-safe, and the workers marshal.
-class CampaignEngine {
+// What the campaign workers need of the engine beyond the shared sends: the tally of its
+// refusals, who reports them, and the moment the commands have left. Only the window's
+// thread may call them: the engine is not thread-safe, and the workers marshal.
+class CampaignEngine : public virtual MessageSender {
 public:
-    virtual ~CampaignEngine() = default;
-
-    virtual void SendTextMessageEx(const QString& phoneNumber, const QString& content,
-                                   const QString& options, const QString& xSeuID) = 0;
-    // File form: the engine reads the file and chooses the options by its extension.
-    virtual void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
-                                   const QString& xSeuID, const QString& pMessage,
-                                   bool pIsSticker) = 0;
-    // Data form: the content is already encoded, the options are the caller's.
-    virtual void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
-                                   const QString& Options, const QString& xSeuID) = 0;
-    virtual void Send(const QString& PNumberPhone, const QString& PMessage,
-                      const QString& PEtapa) = 0;
-    virtual void SendFile(const QString& PNumberPhone, const QString& PFileName,
-                          const QString& PMessage) = 0;
-
     virtual EngineErrorTally errorEvents() const = 0;
     // While on, the refusals raised by the calls made meanwhile are the caller's to report: a
     // campaign writes them into the row's status and the log, and an error box would hold up

@@ -2,10 +2,10 @@
 
 #include "campaigns/TProcessaEnvio.h"
 #include "campaigns/TProcessaEnvioGrupos.h"
-#include "chatbot/ChatbotStore.h"
-#include "chatbot/NumberedReplies.h"
 #include "data/Database.h"
 #include "data/ShellSettings.h"
+#include "messaging/NumberedReplies.h"
+#include "messaging/ReplyStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,7 +90,7 @@ template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
 ExitListState CampaignLauncher::readExitList() {
     ShellSettings settings{m_db};
     return {settings.exitSwitch(1), settings.exitSwitch(2),
-            ChatbotStore{m_db}.replyText(QStringLiteral("IDENTIFICAMSG"))};
+            ReplyStore{m_db}.replyText(QStringLiteral("IDENTIFICAMSG"))};
 }
 
 ButtonForm CampaignLauncher::readButtonForm() {

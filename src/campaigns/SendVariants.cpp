@@ -1,6 +1,6 @@
 #include "campaigns/SendVariants.h"
 
-#include "chatbot/ButtonOptions.h"
+#include "messaging/ButtonOptions.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 
 #include "campaigns/CampaignStep.h"
 #include "campaigns/CampaignTab.h"
-#include "chatbot/NumberedMenu.h"
+#include "messaging/NumberedMenu.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,13 @@
 #include "chatbot/Chatbot.h"
 
-#include "chatbot/ButtonMenuSender.h"
+#include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/ConversationFlow.h"
 #include "chatbot/KeywordEngine.h"
-#include "chatbot/NumberedReplies.h"
 #include "chatbot/TBotManager.h"
+#include "messaging/ButtonMenuSender.h"
+#include "messaging/NumberedReplies.h"
 #include "platform/PlatformServices.h"
 
 #include <utility>

@@ -1,13 +1,14 @@
 #include "chatbot/ChatbotIntake.h"
 
-#include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/KeywordEngine.h"
-#include "chatbot/NumberedReplies.h"
 #include "chatbot/TBotManager.h"
 #include "engine/protocol/ResponseModel.h"
+#include "messaging/BlankReply.h"
+#include "messaging/ButtonOptions.h"
+#include "messaging/NumberedReplies.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,6 @@
 #include "chatbot/ChatbotStore.h"
 
 #include "data/Database.h"
-#include "data/ShellSettings.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace tulipax {
 namespace {
@@ -25,18 +21,9 @@ QString firstText(const ResultSet& rows, const QString& field) {
 
 } // namespace
 
-ReplyEntry replyEntryAt(const ResultSet& rows, int row) {
-    return {rows.text(row, QStringLiteral("Identificacao")),
-            rows.text(row, QStringLiteral("Mensagem")),
-            rows.flag(row, QStringLiteral("EnviaArquivo")),
-            rows.text(row, QStringLiteral("CaminhoArquivo")),
-            rows.flag(row, QStringLiteral("SolicitaAtendimento")),
-            rows.flag(row, QStringLiteral("AudioGravado")),
-            rows.text(row, QStringLiteral("TempoAudio"))};
-}
-
 ChatbotStore::ChatbotStore(Database& db)
-    : m_db{db} {}
+    : ReplyStore{db}
+    , m_db{db} {}
 
 QString ChatbotStore::chatbotMode() {
     const ResultSet rows =
@@ -48,10 +35,6 @@ QString ChatbotStore::chatbotMode() {
 bool ChatbotStore::chatbotOn() {
     const ResultSet rows = m_db.select(QStringLiteral("select * from tab_chatbotAtivo "));
     return !rows.isEmpty() && rows.flag(0, QStringLiteral("Ligado"));
-}
-
-bool ChatbotStore::numberedMenus() {
-    return ShellSettings{m_db}.numberedMenus();
 }
 
 FeatureSwitch ChatbotStore::feature(const QString& recurso) {
@@ -69,60 +52,6 @@ QStringList ChatbotStore::startWords() {
     for (int row = 0; row < rows.count(); ++row)
         words << rows.text(row, QStringLiteral("MsgsInicio"));
     return words;
-}
-
-ReplyEntry ChatbotStore::rootEntry() {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("select * from tab_chatbot where Identificacao = :NNum "),
-                    {{QStringLiteral("NNum"), QStringLiteral("0")}});
-    return rows.isEmpty() ? ReplyEntry{} : replyEntryAt(rows, 0);
-}
-
-QList<ReplyEntry> ChatbotStore::replies(const std::function<bool(const QString&)>& matches) {
-    QList<ReplyEntry> entries;
-    for (const qint64 codigo : matchingCodes(matches)) {
-        const ResultSet rows =
-            m_db.select(QStringLiteral("select * from tab_chatbot where Codigo = :NCodigo"),
-                        {{QStringLiteral("NCodigo"), codigo}});
-        // An entry deleted between the two reads is no longer in the table.
-        if (!rows.isEmpty())
-            entries << replyEntryAt(rows, 0);
-    }
-    return entries;
-}
-
-// The whole table is scanned with one cursor that keeps a single row: a message costs one
-// pass over the identifiers, not a copy of every reply text.
-QList<qint64> ChatbotStore::matchingCodes(const std::function<bool(const QString&)>& matches) {
-    QSqlQuery query{m_db.connection()};
-    query.setForwardOnly(true);
-    if (!query.exec(Database::translate(
-            QStringLiteral("select Codigo, Identificacao from tab_chatbot order by Codigo"))))
-        throw DatabaseError(QStringLiteral("Não foi possível ler as respostas do chatbot: ") +
-                            query.lastError().text());
-    QList<qint64> codes;
-    while (query.next()) {
-        if (matches(query.value(1).toString()))
-            codes << query.value(0).toLongLong();
-    }
-    if (query.lastError().isValid())
-        throw DatabaseError(QStringLiteral("Não foi possível ler as respostas do chatbot: ") +
-                            query.lastError().text());
-    return codes;
-}
-
-QString ChatbotStore::replyText(const QString& identificacao) {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("Select * from tab_chatbot where identificacao = :SIdentifica"),
-                    {{QStringLiteral("SIdentifica"), identificacao}});
-    return firstText(rows, QStringLiteral("mensagem"));
-}
-
-QString ChatbotStore::exitText() {
-    const ResultSet rows =
-        m_db.select(QStringLiteral("select * from tab_chatbot where Identificacao = ") +
-                    jetLiteral(QStringLiteral("SAIR")));
-    return firstText(rows, QStringLiteral("Mensagem"));
 }
 
 QStringList ChatbotStore::buttons(const QString& identificacao) {

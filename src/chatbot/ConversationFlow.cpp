@@ -1,12 +1,13 @@
 #include "chatbot/ConversationFlow.h"
 
-#include "chatbot/ButtonMenuSender.h"
-#include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
 #include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/KeywordEngine.h"
 #include "chatbot/WordLists.h"
+#include "messaging/BlankReply.h"
+#include "messaging/ButtonMenuSender.h"
+#include "messaging/ButtonOptions.h"
 #include "platform/Clock.h"
 
 namespace tulipax {

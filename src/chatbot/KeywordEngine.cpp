@@ -1,11 +1,11 @@
 #include "chatbot/KeywordEngine.h"
 
-#include "chatbot/ButtonMenuSender.h"
-#include "chatbot/ButtonOptions.h"
 #include "chatbot/ChatbotEngine.h"
-#include "chatbot/ChatbotFailure.h"
 #include "chatbot/ChatbotStore.h"
 #include "engine/protocol/FilePayload.h"
+#include "messaging/BlankReply.h"
+#include "messaging/ButtonMenuSender.h"
+#include "messaging/ButtonOptions.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 

@@ -5,7 +5,7 @@
 #include "RecordingAttendanceEngine.h"
 #include "attendance/AttendanceDesk.h"
 #include "attendance/AttendanceRequests.h"
-#include "chatbot/ButtonOptions.h"
+#include "messaging/ButtonOptions.h"
 
 namespace tulipax::testing {
 namespace {

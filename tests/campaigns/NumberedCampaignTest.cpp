@@ -2,8 +2,8 @@
 // engine is asked to send, and the options left for the chatbot to read the answers by.
 #include "CampaignFixture.h"
 
-#include "chatbot/NumberedReplies.h"
 #include "data/ShellSettings.h"
+#include "messaging/NumberedReplies.h"
 
 namespace tulipax::testing {
 namespace {

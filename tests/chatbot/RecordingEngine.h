@@ -29,6 +29,14 @@ public:
                            const QString& Options, const QString& xSeuID) override {
         record(QStringLiteral("data %1|%2|%3|%4").arg(phoneNumber, pBase64, Options, xSeuID));
     }
+    void Send(const QString& PNumberPhone, const QString& PMessage,
+              const QString& PEtapa) override {
+        record(QStringLiteral("send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa));
+    }
+    void SendFile(const QString& PNumberPhone, const QString& PFileName,
+                  const QString& PMessage) override {
+        record(QStringLiteral("sendfile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage));
+    }
     void markmarkIsRecording(const QString& phoneNumber, const QString& duration,
                              const QString& etapa) override {
         record(QStringLiteral("recording %1|%2|%3").arg(phoneNumber, duration, etapa));

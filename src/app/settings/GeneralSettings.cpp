@@ -1,24 +1,9 @@
 #include "app/settings/GeneralSettings.h"
 
-#include "chatbot/ButtonOptions.h"
 #include "data/Database.h"
+#include "messaging/ButtonOptions.h"
 
 namespace tulipax {
-namespace {
-
-QString replyQuery(const QString& identificacao) {
-    return QStringLiteral("select mensagem from tab_chatbot where Identificacao = ") +
-           jetLiteral(identificacao);
-}
-
-// An empty text is stored as empty, never as null: the columns refuse null or their readers
-// compare with empty text.
-QString stored(const QString& text) {
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-} // namespace
-
 GeneralSettings::GeneralSettings(Database& db)
     : m_db{db} {}
 
@@ -45,29 +30,12 @@ void GeneralSettings::setRecursoMessage(const QString& name, const QString& text
 }
 
 QString GeneralSettings::replyText(const QString& identificacao) {
-    const ResultSet rows = m_db.select(replyQuery(identificacao));
-    return rows.isEmpty() ? QString{} : rows.text(0, QStringLiteral("mensagem"));
+    return ReplyStore{m_db}.mensagem(identificacao);
 }
 
 GeneralSettings::Saved GeneralSettings::saveReply(const QString& identificacao,
                                                   const QString& text) {
-    if (m_db.select(replyQuery(identificacao)).isEmpty()) {
-        m_db.execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem, "
-                                    "EnviaArquivo, CaminhoArquivo, SolicitaAtendimento) values "
-                                    "(:SId, :Smensagem, :BArquivo, :SCaminhoArquivo, "
-                                    ":bAtendimento) "),
-                     {{QStringLiteral("SId"), identificacao},
-                      {QStringLiteral("Smensagem"), stored(text)},
-                      {QStringLiteral("BArquivo"), false},
-                      {QStringLiteral("SCaminhoArquivo"), stored({})},
-                      {QStringLiteral("bAtendimento"), false}});
-        return Saved::Inserted;
-    }
-    m_db.execute(QStringLiteral("update tab_chatbot set mensagem = :SMensagem where "
-                                "Identificacao = ") +
-                     jetLiteral(identificacao),
-                 {{QStringLiteral("SMensagem"), stored(text)}});
-    return Saved::Updated;
+    return ReplyStore{m_db}.saveMensagem(identificacao, text);
 }
 
 QList<BlockedNumber> GeneralSettings::blockedNumbers() {

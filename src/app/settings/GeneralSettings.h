@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messaging/ReplyStore.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,7 +32,8 @@ struct StoredButton {
 
 // What the general settings page reads and writes beyond the shell's own switches: the
 // reply texts it edits, the call and voice-note refusals, the do-not-send list and the
-// buttons sent with the closing message. The page shows and edits; the SQL lives here.
+// buttons sent with the closing message. The page shows and edits; the SQL lives here, but
+// for the reply texts, which the reply table's one store reads and writes.
 class GeneralSettings final {
 public:
     explicit GeneralSettings(Database& db);
@@ -41,7 +44,7 @@ public:
 
     // The Mensagem of the tab_chatbot row; empty when the row is missing.
     QString replyText(const QString& identificacao);
-    enum class Saved { Inserted, Updated };
+    using Saved = ReplyStore::Saved;
     // Adds the row when it is missing (no file, no attendance request), else rewrites its text.
     Saved saveReply(const QString& identificacao, const QString& text);
 

@@ -1,7 +1,7 @@
 #include "chatbot/editor/ButtonDialogs.h"
 
-#include "chatbot/ButtonOptions.h"
 #include "chatbot/editor/ChatbotEditorStore.h"
+#include "messaging/ButtonOptions.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>

@@ -206,7 +206,7 @@ void ChatbotEditorPanel::reload() {
 }
 
 void ChatbotEditorPanel::fillEntries() {
-    const QList<EditorEntry> rows = m_store.entries();
+    const QList<KeyedReplyEntry> rows = m_store.entries();
     const QScopedValueRollback filling{m_filling, true};
     m_entries->setRowCount(0);
     m_entries->setRowCount(static_cast<int>(rows.size()));

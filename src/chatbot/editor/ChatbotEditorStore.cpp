@@ -1,8 +1,8 @@
 #include "chatbot/editor/ChatbotEditorStore.h"
 
 #include "chatbot/KeywordEngine.h"
-#include "chatbot/NumberedMenu.h"
 #include "data/Database.h"
+#include "messaging/NumberedMenu.h"
 
 #include <QSet>
 
@@ -24,88 +24,46 @@ const QStringList kEditableColumns{
 } // namespace
 
 ChatbotEditorStore::ChatbotEditorStore(Database& db)
-    : m_db{db} {}
+    : m_db{db}
+    , m_replies{db} {}
 
-QList<EditorEntry> ChatbotEditorStore::entries() {
-    const ResultSet rows = m_db.select(QStringLiteral("select * from tab_chatbot"));
-    QList<EditorEntry> result;
-    for (int row = 0; row < rows.count(); ++row)
-        result.append({rows.integer(row, QStringLiteral("Codigo")), replyEntryAt(rows, row)});
-    return result;
+QList<KeyedReplyEntry> ChatbotEditorStore::entries() {
+    return m_replies.entries();
 }
 
 void ChatbotEditorStore::setEntryField(qint64 codigo, const QString& column,
                                        const QVariant& value) {
     if (!kEditableColumns.contains(column))
         throw DatabaseError{QStringLiteral("A coluna %1 não pode ser alterada.").arg(column)};
-    const QString parameter =
-        value.typeId() == QMetaType::Bool ? QStringLiteral("BValor") : QStringLiteral("SValor");
-    m_db.execute(QStringLiteral("update tab_chatbot set %1 = :%2 where Codigo = :ICodigo")
-                     .arg(column, parameter),
-                 {{parameter, value}, {QStringLiteral("ICodigo"), codigo}});
+    m_replies.setEntryField(codigo, column, value);
 }
 
 void ChatbotEditorStore::deleteEntry(qint64 codigo) {
-    m_db.execute(QStringLiteral("Delete from tab_chatbot where codigo = :SCodigo "),
-                 {{QStringLiteral("SCodigo"), codigo}});
+    m_replies.deleteEntry(codigo);
 }
 
 void ChatbotEditorStore::addEntry(const ReplyEntry& entry) {
-    m_db.execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem, EnviaArquivo, "
-                                "CaminhoArquivo, SolicitaAtendimento, AudioGravado, TempoAudio)  "
-                                " values ( :SIdentifica, :SMsg, :BEnviaArquivo, :SCaminho, "
-                                ":BSolicita, :BAudio, :STempoAudio) "),
-                 {{QStringLiteral("SIdentifica"), entry.Identificacao},
-                  {QStringLiteral("SMsg"), entry.Mensagem},
-                  {QStringLiteral("BEnviaArquivo"), entry.EnviaArquivo},
-                  {QStringLiteral("SCaminho"), entry.CaminhoArquivo},
-                  {QStringLiteral("BSolicita"), entry.SolicitaAtendimento},
-                  {QStringLiteral("BAudio"), entry.AudioGravado},
-                  {QStringLiteral("STempoAudio"), entry.TempoAudio}});
+    m_replies.addEntry(entry);
 }
 
 std::optional<ReplyEntry> ChatbotEditorStore::findEntry(const QString& identificacao,
                                                         const QString& mensagem) {
-    const ResultSet rows = m_db.select(
-        QStringLiteral("Select * from tab_chatbot where Identificacao = :SIdentifica and "
-                       "Mensagem = :SMensagem "),
-        {{QStringLiteral("SIdentifica"), identificacao}, {QStringLiteral("SMensagem"), mensagem}});
-    if (rows.isEmpty())
-        return std::nullopt;
-    return replyEntryAt(rows, 0);
+    return m_replies.findEntry(identificacao, mensagem);
 }
 
 void ChatbotEditorStore::editEntry(const QString& identificacaoAntes, const QString& mensagemAntes,
                                    const ReplyEntry& entry) {
-    m_db.execute(
-        QStringLiteral("update tab_chatbot set Identificacao = :SIdentifica, Mensagem = "
-                       ":SMensagem,   EnviaArquivo = :BArquivo, CaminhoArquivo = :SArquivo, "
-                       "SolicitaAtendimento = :BAtendimento, AudioGravado = :BAudio , TempoAudio "
-                       "= :STempoAudio  Where Identificacao = :SIdentificaAntes and Mensagem = "
-                       ":SMensagemAntes "),
-        {{QStringLiteral("SIdentifica"), entry.Identificacao},
-         {QStringLiteral("SMensagem"), entry.Mensagem},
-         {QStringLiteral("BArquivo"), entry.EnviaArquivo},
-         {QStringLiteral("SArquivo"), entry.CaminhoArquivo},
-         {QStringLiteral("BAtendimento"), entry.SolicitaAtendimento},
-         {QStringLiteral("BAudio"), entry.AudioGravado},
-         {QStringLiteral("STempoAudio"), entry.TempoAudio},
-         {QStringLiteral("SIdentificaAntes"), identificacaoAntes},
-         {QStringLiteral("SMensagemAntes"), mensagemAntes}});
+    m_replies.editEntry(identificacaoAntes, mensagemAntes, entry);
 }
 
 void ChatbotEditorStore::reset() {
-    m_db.execute(QStringLiteral("delete from tab_chatbot where Identificacao not in ") + kReserved);
+    m_replies.deleteAllBut(kReserved);
     m_db.execute(QStringLiteral("delete from tab_auxBotoes where IdentificaBotao not in ") +
                  kReserved);
 }
 
 QStringList ChatbotEditorStore::identifiers() {
-    const ResultSet rows = m_db.select(QStringLiteral("SELECT identificacao FROM tab_chatbot"));
-    QStringList result;
-    for (int row = 0; row < rows.count(); ++row)
-        result.append(rows.text(row, QStringLiteral("identificacao")));
-    return result;
+    return m_replies.identifiers();
 }
 
 QList<EditorButton> ChatbotEditorStore::buttons(const std::optional<QString>& identificacao) {

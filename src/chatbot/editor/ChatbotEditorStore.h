@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chatbot/ChatbotStore.h"
+#include "messaging/ReplyStore.h"
 
 #include <QList>
 #include <QString>
@@ -12,12 +12,6 @@
 namespace tulipax {
 
 class Database;
-
-// A reply entry with its key, as the editor's grid shows and edits it.
-struct EditorEntry {
-    qint64 Codigo{};
-    ReplyEntry entry;
-};
 
 // A stored reply button of tab_auxBotoes.
 struct EditorButton {
@@ -40,13 +34,14 @@ struct StartWord {
     QString MsgsInicio;
 };
 
-// The editor's reads and writes of the reply table, its buttons and the start words. Every
-// failing statement throws DatabaseError for the caller's action boundary.
+// The editor's reads and writes of the reply table (through its one store, ReplyStore), its
+// buttons and the start words. Every failing statement throws DatabaseError for the caller's
+// action boundary.
 class ChatbotEditorStore final {
 public:
     explicit ChatbotEditorStore(Database& db);
 
-    QList<EditorEntry> entries();
+    QList<KeyedReplyEntry> entries();
     // The entry's columns that the grid edits in place, by column name.
     void setEntryField(qint64 codigo, const QString& column, const QVariant& value);
     void deleteEntry(qint64 codigo);
@@ -77,6 +72,7 @@ public:
 
 private:
     Database& m_db;
+    ReplyStore m_replies;
 };
 
 } // namespace tulipax

@@ -2,9 +2,9 @@
 // database installed in a fresh data root; the campaign's own pauses run in virtual time,
 // the page's work in real time.
 #include "campaigns/CampaignFixture.h"
-#include "chatbot/NumberedReplies.h"
 #include "data/ShellSettings.h"
 #include "engine/session/EndToEndFixture.h"
+#include "messaging/NumberedReplies.h"
 #include "support/InstalledDatabase.h"
 
 namespace tulipax::testing {

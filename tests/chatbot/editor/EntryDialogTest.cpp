@@ -30,7 +30,7 @@ protected:
     }
     QList<ReplyEntry> stored() {
         QList<ReplyEntry> entries;
-        for (const EditorEntry& row : store->entries())
+        for (const KeyedReplyEntry& row : store->entries())
             entries.append(row.entry);
         return entries;
     }

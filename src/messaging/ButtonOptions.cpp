@@ -1,4 +1,4 @@
-#include "chatbot/ButtonOptions.h"
+#include "messaging/ButtonOptions.h"
 
 namespace tulipax::ButtonOptions {
 

@@ -1,4 +1,4 @@
-#include "chatbot/NumberedReplies.h"
+#include "messaging/NumberedReplies.h"
 
 #include "engine/protocol/ResponseModel.h"
 

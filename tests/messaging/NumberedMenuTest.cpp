@@ -1,6 +1,6 @@
 // Menus as numbered text: what the customer reads for each kind of button and for a list,
 // which numbers stand for an answerable option, and the stored button literals read back.
-#include "chatbot/NumberedMenu.h"
+#include "messaging/NumberedMenu.h"
 
 #include <gtest/gtest.h>
 

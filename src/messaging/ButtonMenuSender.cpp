@@ -1,15 +1,15 @@
-#include "chatbot/ButtonMenuSender.h"
+#include "messaging/ButtonMenuSender.h"
 
-#include "chatbot/ButtonOptions.h"
-#include "chatbot/ChatbotEngine.h"
-#include "chatbot/ChatbotFailure.h"
-#include "chatbot/ChatbotStore.h"
-#include "chatbot/NumberedMenu.h"
-#include "chatbot/NumberedReplies.h"
+#include "messaging/BlankReply.h"
+#include "messaging/ButtonOptions.h"
+#include "messaging/MessageSender.h"
+#include "messaging/NumberedMenu.h"
+#include "messaging/NumberedReplies.h"
+#include "messaging/ReplyStore.h"
 
 namespace tulipax {
 
-ButtonMenuSender::ButtonMenuSender(ChatbotEngine& engine, ChatbotStore& store,
+ButtonMenuSender::ButtonMenuSender(MessageSender& engine, ReplyStore& store,
                                    NumberedReplies& replies)
     : m_engine{engine}
     , m_store{store}

@@ -1,4 +1,4 @@
-#include "chatbot/NumberedMenu.h"
+#include "messaging/NumberedMenu.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chatbot/NumberedMenu.h"
+#include "messaging/NumberedMenu.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 // A customer's typed number read against the numbered menu last sent to the chat, and the
 // reply it is rewritten into.
-#include "chatbot/NumberedReplies.h"
+#include "messaging/NumberedReplies.h"
 #include "engine/protocol/ResponseModel.h"
 
 #include <gtest/gtest.h>

@@ -45,6 +45,9 @@ public:
     QString MyNumber() const override;
     void RebootWPP() override;
 
+    // ChatbotInbox: the component's reports go straight to the chatbot's handlers.
+    void subscribeInbox(QObject* context, UnreadHandler unread, CallHandler call) override;
+
     // ChatbotEngine
     void ReadMessages(const QString& vID) override;
     void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SessionController.h"
+#include "app/ConnectionState.h"
 
 #include <QWidget>
 

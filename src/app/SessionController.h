@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ConnectionState.h"
 #include "app/ErrorBoxQueue.h"
 #include "platform/PlatformServices.h"
 
@@ -13,9 +14,6 @@ class ShellSettings;
 class Timer;
 class UserActionGuard;
 struct StabilityNotice;
-
-// Where the WhatsApp Web session stands, as the header shows it.
-enum class ConnectionState { Offline, Connecting, Online };
 
 // The WhatsApp Web session as the program runs it, without widgets: the connection poll,
 // login and logout, the reboot after a crash report, the stability notice, the support

@@ -497,7 +497,7 @@ bool prepare(Run& run, const QString& folder) {
         run.engine, *run.db, run.platform,
         ChatbotSettings{
             QStringLiteral("QWERTYUIOPASDFGH"), 600000, 1200, QStringLiteral("Android"), {}});
-    run.bot->intake().setEditorTicked([] { return true; });
+    run.bot->intake().setEditorTicked(true);
     return true;
 }
 

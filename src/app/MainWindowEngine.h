@@ -3,6 +3,7 @@
 #include "attendance/AttendanceEngine.h"
 #include "campaigns/CampaignEngine.h"
 #include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotInbox.h"
 #include "contacts/ContactsEngine.h"
 #include "engine/protocol/ResponseModel.h"
 
@@ -15,12 +16,14 @@ namespace tulipax {
 // makes, and the engine's events the window answers (signals). The engine component (or a
 // thin adapter over it) implements the calls and raises the signals. The window also runs
 // without an engine: the connection poll then finds nothing and the login entry explains
-// that the engine is not available. The chatbot the window owns sends through the same
-// boundary (ChatbotEngine), and so do the attendance queue (AttendanceEngine), the contacts
-// page (ContactsEngine) and the campaign workers (CampaignEngine); the sends the three
-// features share (MessageSender) are one set of operations here.
+// that the engine is not available. The chatbot the window owns takes the customers'
+// messages from this boundary (ChatbotInbox) and sends through it (ChatbotEngine), and so
+// do the attendance queue (AttendanceEngine), the contacts page (ContactsEngine) and the
+// campaign workers (CampaignEngine); the sends the
+// three features share (MessageSender) are one set of operations here.
 class MainWindowEngine : public QObject,
                          public ChatbotEngine,
+                         public ChatbotInbox,
                          public AttendanceEngine,
                          public ContactsEngine,
                          public CampaignEngine {
@@ -62,10 +65,6 @@ public:
     virtual void RebootWPP() = 0;
 
 signals:
-    // Unread messages the page's monitor found, and an incoming call; the objects live for
-    // the duration of the signal only.
-    void OnGetUnReadMessages(tulipax::TChatList* chats);
-    void OnGetIncomingiCall(tulipax::TIncomingiCall* call);
     // The answers to the contacts page's listings, alive for the duration of the signal.
     void OnGetChatList(tulipax::TChatList* Chats);
     void OnGetAllContactList(tulipax::TRetornoAllContacts* AllContacts);

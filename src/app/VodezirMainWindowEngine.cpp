@@ -23,8 +23,6 @@ void VodezirMainWindowEngine::connectEvents() {
     connect(&m_engine, &Vodezir::OnGetMyNumber, this, &MainWindowEngine::OnGetMyNumber);
     connect(&m_engine, &Vodezir::OnDisconnectedBrute, this, &MainWindowEngine::OnDisconnectedBrute);
     connect(&m_engine, &Vodezir::OnErroAndWarning, this, &MainWindowEngine::OnErroAndWarning);
-    connect(&m_engine, &Vodezir::OnGetUnReadMessages, this, &MainWindowEngine::OnGetUnReadMessages);
-    connect(&m_engine, &Vodezir::OnGetIncomingiCall, this, &MainWindowEngine::OnGetIncomingiCall);
     connect(&m_engine, &Vodezir::OnGetChatList, this, &MainWindowEngine::OnGetChatList);
     connect(&m_engine, &Vodezir::OnGetAllContactList, this, &MainWindowEngine::OnGetAllContactList);
     connect(&m_engine, &Vodezir::OnGetAllGroupList, this, &MainWindowEngine::OnGetAllGroupList);
@@ -39,6 +37,20 @@ void VodezirMainWindowEngine::connectEvents() {
                 const TWppCrash* report = monitorJsCrash ? nullptr : crash;
                 emit OnWPPMonitorCrash(report && report->MainLoaded,
                                        report && report->Authenticated, monitorJsCrash);
+            });
+}
+
+void VodezirMainWindowEngine::subscribeInbox(QObject* context, UnreadHandler unread,
+                                             CallHandler call) {
+    connect(&m_engine, &Vodezir::OnGetUnReadMessages, context,
+            [unread = std::move(unread)](TChatList* chats) {
+                if (chats)
+                    unread(*chats);
+            });
+    connect(&m_engine, &Vodezir::OnGetIncomingiCall, context,
+            [call = std::move(call)](TIncomingiCall* incoming) {
+                if (incoming)
+                    call(*incoming);
             });
 }
 

@@ -43,6 +43,9 @@ public:
     QString MyNumber() const override;
     void RebootWPP() override;
 
+    // ChatbotInbox: the component's reports go straight to the chatbot's handlers.
+    void subscribeInbox(QObject* context, UnreadHandler unread, CallHandler call) override;
+
     // MessageSender
     void SendTextMessageEx(const QString& chatId, const QString& text, const QString& options,
                            const QString& seuId) override;

@@ -1,6 +1,7 @@
 #include "chatbot/Chatbot.h"
 
 #include "chatbot/ChatbotEngine.h"
+#include "chatbot/ChatbotInbox.h"
 #include "chatbot/ChatbotIntake.h"
 #include "chatbot/ChatbotStore.h"
 #include "chatbot/ConversationFlow.h"
@@ -32,6 +33,13 @@ Chatbot::Chatbot(ChatbotEngine& engine, Database& db, const PlatformServices& pl
     m_gestor->setSimutaneios(settings.simultaneous);
     m_gestor->setTempoInatividade(settings.inactivityMsec);
     m_gestor->OnInteracao = [flow = m_flow.get()](TBotConversa& c) { flow->answerTurn(c); };
+}
+
+void Chatbot::subscribe(ChatbotInbox& inbox) {
+    ChatbotIntake* intake = m_intake.get();
+    inbox.subscribeInbox(
+        this, [intake](const TChatList& chats) { intake->OnGetUnReadMessages(chats); },
+        [intake](const TIncomingiCall& call) { intake->OnGetIncomingiCall(call); });
 }
 
 // The manager goes first: its conversations' turns point into the flow.

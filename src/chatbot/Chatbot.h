@@ -9,6 +9,7 @@ namespace tulipax {
 
 class ButtonMenuSender;
 class ChatbotEngine;
+class ChatbotInbox;
 class ChatbotIntake;
 class ChatbotStore;
 class ConversationFlow;
@@ -29,7 +30,8 @@ struct ChatbotSettings {
 
 // The chatbot as the main window owns it: the conversation manager (Gestor), the keyword
 // engine, the conversation flow and the intake of the engine's events, wired together on one
-// engine, one database connection and the platform seams, all of which must outlive it.
+// engine, one database connection and the platform seams, all of which must outlive it. It
+// takes the engine's reports straight from the engine boundary it subscribes to.
 class Chatbot final : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +47,11 @@ public:
     // The numbered menus sent to each chat; the attendance queue's rating list joins them,
     // as its answers come in through this chatbot.
     NumberedReplies& numberedReplies() const { return *m_numbered; }
+
+    // From now on the intake answers the inbox's reports of unread chats and incoming calls,
+    // until the chatbot is gone. The intake catches its own failures, as no user stands
+    // behind these reports.
+    void subscribe(ChatbotInbox& inbox);
 
 private:
     std::unique_ptr<ChatbotStore> m_store;

@@ -48,6 +48,10 @@ ChatbotIntake::ChatbotIntake(ChatbotEngine& engine, ChatbotStore& store, TBotMan
 
 ChatbotIntake::~ChatbotIntake() = default;
 
+void ChatbotIntake::setEditorTicked(bool ticked) {
+    m_editorTicked = ticked;
+}
+
 void ChatbotIntake::OnGetUnReadMessages(const TChatList& chats) {
     try {
         intake(chats);
@@ -160,7 +164,7 @@ void ChatbotIntake::directChat(const TChatClass& chat) {
     const QList<const TMessagesClass*> messages = customerMessages(chat);
     if (messages.isEmpty())
         return;
-    if (!m_editorTicked || !m_editorTicked()) {
+    if (!m_editorTicked) {
         m_engine.ReadMessages(chat.Id);
         return;
     }

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <deque>
-#include <functional>
 #include <memory>
 
 namespace tulipax {
@@ -42,8 +41,9 @@ public:
     ChatbotIntake(const ChatbotIntake&) = delete;
     ChatbotIntake& operator=(const ChatbotIntake&) = delete;
 
-    // The chatbot editor's "Habilitar Chatbot?" box; unticked until it is given.
-    void setEditorTicked(std::function<bool()> ticked) { m_editorTicked = std::move(ticked); }
+    // Whether the chatbot page's "Habilitar Chatbot?" is ticked; the page sets it whenever its
+    // switch changes. Unticked until it is given.
+    void setEditorTicked(bool ticked);
 
     void OnGetUnReadMessages(const TChatList& chats);
     void OnGetIncomingiCall(const TIncomingiCall& call);
@@ -78,7 +78,7 @@ private:
     KeywordEngine& m_keywords;
     const NumberedReplies& m_numbered;
     Clock& m_clock;
-    std::function<bool()> m_editorTicked;
+    bool m_editorTicked{};
     std::deque<PendingChat> m_pending;
     // Per chat left unread by a failure, the ids of its messages already answered.
     QHash<QString, QSet<QString>> m_answeredUnread;

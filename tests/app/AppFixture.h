@@ -2,7 +2,10 @@
 
 #include "FakeEngine.h"
 #include "app/CategoryButtons.h"
+#include "app/HeaderBar.h"
 #include "app/MainWindow.h"
+#include "app/SessionController.h"
+#include "app/SidePanel.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "data/SelfRepair.h"
@@ -55,7 +58,8 @@ protected:
 
     // Clicks the side panel's navigation item with this caption.
     void click(const QString& caption) {
-        for (CategoryButtons* list : {window->navigation(), window->bottomNavigation()})
+        for (CategoryButtons* list :
+             {window->sidePanel()->navigation(), window->sidePanel()->bottomNavigation()})
             for (int index = 0; index < list->count(); ++index)
                 if (list->caption(index) == caption)
                     return list->item(index)->click();

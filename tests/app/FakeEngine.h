@@ -2,14 +2,25 @@
 
 #include "app/MainWindowEngine.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 namespace tulipax::testing {
 
 // Records every call the window makes, one line each, and answers from its fields. The
-// events are the boundary's signals: a test emits them as the engine would.
+// events are the boundary's signals: a test emits them as the engine would. The page's
+// reports of unread chats go to the inbox's subscribers that are still alive.
 class FakeEngine final : public MainWindowEngine {
 public:
+    void subscribeInbox(QObject* context, UnreadHandler unread, CallHandler) override {
+        subscribers.append({context, std::move(unread)});
+    }
+    void reportUnread(const TChatList& chats) {
+        for (const Subscriber& subscriber : std::as_const(subscribers))
+            if (subscriber.context)
+                subscriber.unread(chats);
+    }
     bool TestConnect() override {
         calls << QStringLiteral("TestConnect");
         return connected;
@@ -96,6 +107,11 @@ public:
     QString myNumber{QStringLiteral("5511987654321")};
     QStringList calls;
     QStringList sent;
+    struct Subscriber {
+        QPointer<QObject> context;
+        UnreadHandler unread;
+    };
+    QList<Subscriber> subscribers;
 };
 
 } // namespace tulipax::testing

@@ -65,8 +65,8 @@ TEST_F(MainWindowTest, NavigationShowsExactlyOnePage) {
         {"Configurações", Settings, ""},
     };
     open(false);
-    ASSERT_EQ(window->navigation()->count(), 8);
-    ASSERT_EQ(window->bottomNavigation()->count(), 3);
+    ASSERT_EQ(window->sidePanel()->navigation()->count(), 8);
+    ASSERT_EQ(window->sidePanel()->bottomNavigation()->count(), 3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         click(QStringLiteral("Relatórios"));
@@ -244,9 +244,9 @@ TEST_F(MainWindowTest, ChatbotPageShowsTheStoredSwitches) {
         sql(QStringLiteral("update tab_botoesAtivo set Ligado = %1").arg(c.buttons));
         click(QStringLiteral("ChatBot"));
         EXPECT_EQ(window->currentPage(), window->chatbotPage());
-        EXPECT_EQ(window->chatbotStateLabel()->isVisible(), *c.label != 0);
+        EXPECT_EQ(window->header()->chatbotStateLabel()->isVisible(), *c.label != 0);
         if (*c.label) {
-            EXPECT_EQ(window->chatbotStateLabel()->text(), QString::fromUtf8(c.label));
+            EXPECT_EQ(window->header()->chatbotStateLabel()->text(), QString::fromUtf8(c.label));
         }
         EXPECT_EQ(window->chatbotPage()->chatbotSwitch()->isChecked(), c.box1);
         EXPECT_EQ(window->chatbotPage()->buttonsSwitch()->isChecked(), c.box2);
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, UntickingTheChatbotSwitchesButtonsOffToo) {
     window->chatbotPage()->chatbotSwitch()->setChecked(false);
     EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_chatbotAtivo")));
     EXPECT_FALSE(flag(QStringLiteral("select Ligado from tab_botoesAtivo")));
-    EXPECT_FALSE(window->chatbotStateLabel()->isVisible());
+    EXPECT_FALSE(window->header()->chatbotStateLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, ClosingAlwaysEndsWithTheChatbotOff) {
@@ -301,42 +301,47 @@ TEST_F(MainWindowTest, ClosingEndsTheProgramEvenWhenTheDatabaseFails) {
 TEST_F(MainWindowTest, ConnectionStateFollowsPollAndDisconnects) {
     open();
     platform.clock.advance(3000);
-    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->disconnectLabel()->isVisible());
+    EXPECT_EQ(window->header()->connectionStateLabel()->text(),
+              QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->header()->disconnectLabel()->isVisible());
 
     connect();
-    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está conectado!"));
-    EXPECT_TRUE(window->disconnectLabel()->isVisible());
-    EXPECT_TRUE(window->accountNumberLabel()->isVisible());
+    EXPECT_EQ(window->header()->connectionStateLabel()->text(),
+              QStringLiteral("Você está conectado!"));
+    EXPECT_TRUE(window->header()->disconnectLabel()->isVisible());
+    EXPECT_TRUE(window->header()->accountNumberLabel()->isVisible());
     EXPECT_TRUE(engine.calls.contains(QStringLiteral("GetBatteryStatus")));
     emit engine.OnGetMyNumber();
-    EXPECT_EQ(window->accountNumberLabel()->text(), QStringLiteral("Número em uso: 5511987654321"));
+    EXPECT_EQ(window->header()->accountNumberLabel()->text(),
+              QStringLiteral("Número em uso: 5511987654321"));
 
     emit engine.OnDisconnectedBrute();
     EXPECT_EQ(platform.dialogs.texts(Kind::Message),
               QStringList{QStringLiteral("Conexão foi finalizada pelo celular")});
-    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->disconnectLabel()->isVisible());
-    EXPECT_FALSE(window->accountNumberLabel()->isVisible());
-    EXPECT_FALSE(window->chatbotStateLabel()->isVisible());
+    EXPECT_EQ(window->header()->connectionStateLabel()->text(),
+              QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->header()->disconnectLabel()->isVisible());
+    EXPECT_FALSE(window->header()->accountNumberLabel()->isVisible());
+    EXPECT_FALSE(window->header()->chatbotStateLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, DisconnectLabelLogsOutAnAuthenticatedSession) {
     open();
     connect();
     engine.calls.clear();
-    QTest::mouseClick(window->disconnectLabel(), Qt::LeftButton);
+    QTest::mouseClick(window->header()->disconnectLabel(), Qt::LeftButton);
     EXPECT_EQ(engine.actions(), (QStringList{QStringLiteral("Auth 1"), QStringLiteral("Logout"),
                                              QStringLiteral("Disconnect")}));
-    EXPECT_EQ(window->connectionStateLabel()->text(), QStringLiteral("Você está off-line"));
-    EXPECT_FALSE(window->disconnectLabel()->isVisible());
+    EXPECT_EQ(window->header()->connectionStateLabel()->text(),
+              QStringLiteral("Você está off-line"));
+    EXPECT_FALSE(window->header()->disconnectLabel()->isVisible());
 }
 
 TEST_F(MainWindowTest, DisconnectWhileTheSessionIsDownShowsTheEnginesRefusal) {
     open();
     connect();
     engine.connected = false; // rebooting: the header still offers the disconnect
-    QTest::mouseClick(window->disconnectLabel(), Qt::LeftButton);
+    QTest::mouseClick(window->header()->disconnectLabel(), Qt::LeftButton);
     EXPECT_EQ(platform.dialogs.texts(Kind::Error),
               QStringList{QStringLiteral("Não Conectado ao Servidor de serviço")});
     EXPECT_FALSE(engine.actions().contains(QStringLiteral("Logout")));
@@ -407,11 +412,11 @@ TEST_F(MainWindowTest, ACampaignsOwnRefusalsRaiseNoBox) {
 
 TEST_F(MainWindowTest, LogoDoubleClickStartsTheLogin) {
     open(false);
-    QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
+    QTest::mouseDClick(window->sidePanel()->sideLogo(), Qt::LeftButton);
     EXPECT_EQ(platform.dialogs.texts(Kind::Information).size(), 1);
 
     open(true);
-    QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
+    QTest::mouseDClick(window->sidePanel()->sideLogo(), Qt::LeftButton);
     EXPECT_EQ(engine.actions(),
               (QStringList{QStringLiteral("Auth 0"), QStringLiteral("useHttpQrCode"),
                            QStringLiteral("FormQrCodeStart 1"),
@@ -427,14 +432,14 @@ TEST_F(MainWindowTest, HeaderShowsConnectingUntilTheLoginSettles) {
         open(true);
         engine.connected = false;
         engine.connecting = true;
-        QTest::mouseDClick(window->sideLogo(), Qt::LeftButton);
-        EXPECT_EQ(window->connectionStateLabel()->text(), connecting);
+        QTest::mouseDClick(window->sidePanel()->sideLogo(), Qt::LeftButton);
+        EXPECT_EQ(window->header()->connectionStateLabel()->text(), connecting);
         platform.clock.advance(3000);
-        EXPECT_EQ(window->connectionStateLabel()->text(), connecting);
+        EXPECT_EQ(window->header()->connectionStateLabel()->text(), connecting);
         engine.connecting = false;
         engine.connected = succeeds;
         platform.clock.advance(3000);
-        EXPECT_EQ(window->connectionStateLabel()->text(),
+        EXPECT_EQ(window->header()->connectionStateLabel()->text(),
                   succeeds ? QStringLiteral("Você está conectado!")
                            : QStringLiteral("Você está off-line"));
     }
@@ -460,7 +465,7 @@ TEST_F(MainWindowTest, UnreadMessagesReachTheChatbot) {
         message->Sender->Id = chat->Id;
         chat->Messages.push_back(std::move(message));
         chats.Result.push_back(std::move(chat));
-        emit engine.OnGetUnReadMessages(&chats);
+        engine.reportUnread(chats);
         platform.clock.advance(5000);
         EXPECT_EQ(engine.sent.size(), ticked ? 1 : 0) << engine.sent.join('\n').toStdString();
     }

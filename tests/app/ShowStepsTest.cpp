@@ -53,11 +53,12 @@ TEST_F(ShowStepsTest, FirstShowOnEmptySettingsAddsTheDefaults) {
     EXPECT_EQ(config(QStringLiteral("ChatbotTempo")), QStringLiteral("0"));
     EXPECT_EQ(config(QStringLiteral("Tempo")), QStringLiteral("600000"));
     EXPECT_EQ(config(QStringLiteral("Telefone")), QStringLiteral("<none>"));
-    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT padrão"));
+    EXPECT_EQ(window->header()->botModeLabel()->text(), QStringLiteral("BOT padrão"));
     EXPECT_FALSE(window->settingsPage()->timedChatbotBox()->isChecked());
     EXPECT_EQ(window->settingsPage()->inactivityTimeEdit()->text(), QStringLiteral("00:10:00"));
     // No script file yet: the design text stays and the rest still runs.
-    EXPECT_EQ(window->engineDateLabel()->text(), QStringLiteral("Data motor: 21/10/1986"));
+    EXPECT_EQ(window->header()->engineDateLabel()->text(),
+              QStringLiteral("Data motor: 21/10/1986"));
     ASSERT_TRUE(window->gestorSettings().has_value());
     EXPECT_EQ(window->gestorSettings()->tempoInatividade, 600000);
     EXPECT_EQ(window->gestorSettings()->simultaneos, 1200);
@@ -76,8 +77,9 @@ TEST_F(ShowStepsTest, StoredSettingsAreShownTrimmedAndNeverOverwritten) {
                        "Mensagem = 'Estou vivo', NumEnvia = '5511955554444'"));
     writeScript("// linha 1\n// linha 2\n// linha 3\n// linha 4\n//// 15/02/2026\n");
     open(false);
-    EXPECT_EQ(window->engineDateLabel()->text(), QStringLiteral("Atualização motor: 15/02/2026"));
-    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT temporizador"));
+    EXPECT_EQ(window->header()->engineDateLabel()->text(),
+              QStringLiteral("Atualização motor: 15/02/2026"));
+    EXPECT_EQ(window->header()->botModeLabel()->text(), QStringLiteral("BOT temporizador"));
     EXPECT_TRUE(window->settingsPage()->timedChatbotBox()->isChecked());
     EXPECT_EQ(window->settingsPage()->inactivityTimeEdit()->text(), QStringLiteral("01:02:03"));
     EXPECT_EQ(window->gestorSettings()->tempoInatividade, 3723000);
@@ -89,8 +91,8 @@ TEST_F(ShowStepsTest, StoredSettingsAreShownTrimmedAndNeverOverwritten) {
     EXPECT_EQ(window->settingsPage()->noticeTextMemo()->toPlainText(),
               QStringLiteral("Estou vivo"));
     EXPECT_EQ(window->settingsPage()->noticeNumberEdit()->text(), QStringLiteral("5511955554444"));
-    EXPECT_TRUE(window->noticeTimer()->isActive());
-    EXPECT_EQ(window->noticeTimer()->interval(), 3723000);
+    EXPECT_TRUE(window->session()->noticeTimer()->isActive());
+    EXPECT_EQ(window->session()->noticeTimer()->interval(), 3723000);
 }
 
 TEST_F(ShowStepsTest, StabilityNoticeRepeatsWithTheTimeOfSending) {
@@ -116,7 +118,7 @@ TEST_F(ShowStepsTest, InactiveZeroIntervalOrNumberlessNoticeNeverRuns) {
         sql(QStringLiteral("update tab_envioestavel set ") + QString::fromLatin1(setting));
         open();
         platform.clock.advance(120000);
-        EXPECT_FALSE(window->noticeTimer()->isActive());
+        EXPECT_FALSE(window->session()->noticeTimer()->isActive());
         EXPECT_TRUE(engine.sent.isEmpty());
     }
 }
@@ -124,8 +126,8 @@ TEST_F(ShowStepsTest, InactiveZeroIntervalOrNumberlessNoticeNeverRuns) {
 TEST_F(ShowStepsTest, ClockShowsTimeAndDate) {
     open(false);
     platform.clock.advance(61000);
-    EXPECT_EQ(window->clockTimeLabel()->text(), QStringLiteral("09:01"));
-    EXPECT_EQ(window->clockDateLabel()->text(), QStringLiteral("04/03/2026"));
+    EXPECT_EQ(window->header()->clockTimeLabel()->text(), QStringLiteral("09:01"));
+    EXPECT_EQ(window->header()->clockDateLabel()->text(), QStringLiteral("04/03/2026"));
 }
 
 TEST_F(ShowStepsTest, MissingTablesAreCreatedOnceWithTheirMessages) {
@@ -138,7 +140,7 @@ TEST_F(ShowStepsTest, MissingTablesAreCreatedOnceWithTheirMessages) {
                            QStringLiteral("Seu sistema não possui uma tabela [tab_envioestavel] "
                                           "de uma atualização. Ela será criada agora. ")}));
     // A freshly created notice table leaves the settings controls as designed.
-    EXPECT_FALSE(window->noticeTimer()->isActive());
+    EXPECT_FALSE(window->session()->noticeTimer()->isActive());
     EXPECT_EQ(window->settingsPage()->noticeIntervalEdit()->text(), QStringLiteral("00:00:00"));
     EXPECT_EQ(db->select(QStringLiteral("select * from tab_envioestavel")).count(), 1);
 

@@ -1,6 +1,7 @@
 // The main window's engine over the real engine component and a fake browser host, in
 // virtual time.
 #include "app/VodezirMainWindowEngine.h"
+#include "engine/protocol/ResponseModel.h"
 #include "engine/runtime/VOdezirConfig.h"
 #include "engine/runtime/VOdezirJS.h"
 #include "engine/session/FakeHost.h"
@@ -86,6 +87,33 @@ TEST_F(VodezirMainWindowEngineTest, EngineEventsReachTheWindowAsItsOwn) {
     adapter->ShutDown(true);
     EXPECT_EQ(events, (QStringList{"number", "battery 87", "crash 010", "brute", "hide"}));
     EXPECT_TRUE(adapter->MyNumber().endsWith("4321")) << adapter->MyNumber().toStdString();
+}
+
+// The chatbot takes the page's reports of customers' messages and calls straight from the
+// component, for as long as it lives; nothing re-raises them on the way.
+TEST_F(VodezirMainWindowEngineTest, TheInboxHandsThePagesReportsToItsSubscriberWhileItLives) {
+    QStringList reports;
+    auto subscriber = std::make_unique<QObject>();
+    adapter->subscribeInbox(
+        subscriber.get(),
+        [&](const TChatList& chats) {
+            for (const auto& chat : chats.Result)
+                reports << QStringLiteral("unread ") + chat->Id;
+        },
+        [&](const TIncomingiCall& call) { reports << QStringLiteral("call ") + call.Id; });
+    const QString unread = QStringLiteral(
+        R"({"name":"getUnreadMessages","result":"{\"result\":[{\"id\":\"5511@c.us\"}]}"})");
+    const QString call = QStringLiteral(
+        R"({"name":"IncomingiCall","result":{"result":[{"id":"c1","peerJid":"55@c.us"}]}})");
+    adapter->FormQrCodeStart(false);
+    host->console(unread);
+    host->console(call);
+    EXPECT_EQ(reports, (QStringList{"unread 5511@c.us", "call c1"}));
+
+    subscriber.reset();
+    host->console(unread);
+    host->console(call);
+    EXPECT_EQ(reports.size(), 2) << "a subscriber that is gone hears nothing more";
 }
 
 // The engine refuses an empty text with an error event, which the window shows as a box for

@@ -80,7 +80,7 @@ protected:
                                       ChatbotSettings{passPhrase, inactivityMsec, simultaneous,
                                                       phoneType, QStringLiteral("/data/MSN.mp3")});
         bot->keywords().setOnAlertClicked([this] { ++attendanceListOpened; });
-        bot->intake().setEditorTicked([this] { return editorTicked; });
+        bot->intake().setEditorTicked(editorTicked);
         return *bot;
     }
 

@@ -403,6 +403,45 @@ void SettingsPage::connectControls() {
 
 // ---- loading ---------------------------------------------------------------------------
 
+std::optional<StabilityNotice> SettingsPage::loadStabilityNotice() {
+    if (m_repair.envioestavel() == SelfRepair::Outcome::Created)
+        return std::nullopt;
+    std::optional<StabilityNotice> notice = m_shell.stabilityNotice();
+    if (notice) {
+        m_noticeActive->setChecked(notice->ativo);
+        m_noticeText->setPlainText(notice->mensagem);
+        m_noticeNumber->setText(notice->numEnvia);
+        m_noticeInterval->setText(durationText(notice->tempoEnvio));
+    }
+    return notice;
+}
+
+void SettingsPage::loadChatbotMode() {
+    const QString mode = m_shell.configSeeded(QStringLiteral("ChatbotTempo"),
+                                              QStringLiteral("SChatbot"), QStringLiteral("0"));
+    const bool timed = mode != QStringLiteral("0");
+    showChatbotTimed(timed);
+    emit botModeChanged(timed ? QStringLiteral("BOT temporizador") : QStringLiteral("BOT padrão"));
+}
+
+int SettingsPage::loadInactivityTime() {
+    const QString text = m_shell.configSeeded(QStringLiteral("Tempo"), QStringLiteral("STempo"),
+                                              QString::number(defaultInactivityMsecs));
+    bool ok = false;
+    int msecs = text.toInt(&ok);
+    if (!ok || msecs < 0) {
+        qWarning("Tempo de inatividade inválido (%s); usando 10 minutos", qUtf8Printable(text));
+        msecs = defaultInactivityMsecs;
+    }
+    m_inactivityTime->setText(durationText(msecs));
+    return msecs;
+}
+
+void SettingsPage::showChatbotTimed(bool timed) {
+    const QSignalBlocker quiet{m_timedChatbot};
+    m_timedChatbot->setChecked(timed);
+}
+
 bool SettingsPage::load() {
     loadPhoneKind();
     loadMenuStyle();

@@ -22,6 +22,7 @@ class Database;
 class Dialogs;
 class SelfRepair;
 class ShellSettings;
+struct StabilityNotice;
 class UserActionGuard;
 
 // The general settings page: the exit list and the do-not-send list, the refusal of calls
@@ -40,7 +41,17 @@ public:
     // be created: the page is then not opened and the user chooses it again.
     bool load();
 
-    // Filled by the main window when it is first shown.
+    // The settings the window reads at its first show; the page shows them from then on.
+    // The stability notice, unless its table had to be created.
+    std::optional<StabilityNotice> loadStabilityNotice();
+    // The chatbot's mode ("ChatbotTempo"), reported as the header's mode text.
+    void loadChatbotMode();
+    // The chatbot's inactivity time ("Tempo") in milliseconds; ten minutes when unreadable.
+    int loadInactivityTime();
+    static constexpr int defaultInactivityMsecs = 600000;
+    // Shows the chatbot's stored mode without writing it again.
+    void showChatbotTimed(bool timed);
+
     QCheckBox* timedChatbotBox() const { return m_timedChatbot; }
     QCheckBox* noticeActiveBox() const { return m_noticeActive; }
     QPlainTextEdit* noticeTextMemo() const { return m_noticeText; }

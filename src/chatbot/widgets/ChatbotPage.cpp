@@ -1,11 +1,13 @@
 #include "chatbot/widgets/ChatbotPage.h"
 
+#include "chatbot/ChatbotIntake.h"
 #include "chatbot/editor/ChatbotEditorPanel.h"
 #include "data/ShellSettings.h"
 #include "platform/PlatformServices.h"
 #include "widgets/UserActionGuard.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,8 +35,39 @@ void ChatbotPage::reloadData() {
     m_editor->reload();
 }
 
+void ChatbotPage::load() {
+    showFirstTab();
+    reloadData();
+    const bool chatbotOn = m_store.chatbotOn();
+    const bool buttonsOn = m_store.buttonsOn();
+    m_chatbot->setChecked(chatbotOn);
+    if (!chatbotOn)
+        return;
+    if (buttonsOn)
+        m_buttons->setChecked(true);
+    emit chatbotStateChanged(buttonsOn ? QStringLiteral("ChatBot Ativo - Função botões ativo")
+                                       : QStringLiteral("ChatBot Ativo"));
+}
+
+void ChatbotPage::setChatbotOn(bool on) {
+    m_chatbot->setChecked(on);
+}
+
+void ChatbotPage::addEntry() {
+    m_editor->adicionar()->click();
+}
+
+void ChatbotPage::setIntake(ChatbotIntake* intake) {
+    m_intake = intake;
+    if (m_intake)
+        m_intake->setEditorTicked(m_chatbot->isChecked());
+}
+
+// The box shows what was written; a failed write has put it back.
 void ChatbotPage::chatbotToggled(bool on) {
     write(m_chatbot, on, &ChatbotPage::switchChatbot);
+    if (m_intake)
+        m_intake->setEditorTicked(m_chatbot->isChecked());
 }
 
 void ChatbotPage::buttonsToggled(bool on) {

@@ -7,6 +7,7 @@ class QCheckBox;
 namespace tulipax {
 
 class ChatbotEditorPanel;
+class ChatbotIntake;
 class Database;
 class ShellSettings;
 class UserActionGuard;
@@ -15,7 +16,8 @@ struct PlatformServices;
 // The chatbot editor page: the two switches of the chatbot, "Habilitar Chatbot?" and the
 // hidden buttons switch, over the editor of the reply entries, their buttons and the start words.
 // Each switch writes its table as soon as it changes and reports the header text the main window
-// shows for it.
+// shows for it; "Habilitar Chatbot?" also tells the chatbot's intake, whose direct mode only
+// answers while it is ticked.
 class ChatbotPage final : public PageFrame {
     Q_OBJECT
 public:
@@ -27,6 +29,14 @@ public:
     ChatbotEditorPanel* editor() const { return m_editor; }
     // Reopens the page's data sets (keywords, buttons, start words).
     void reloadData();
+    // The page as it opens: first tab, data reread, switches as stored.
+    void load();
+    // Ticks or unticks "Habilitar Chatbot?", writing it as the user's click does.
+    void setChatbotOn(bool on);
+    // Opens the add-entry dialog, as its button does.
+    void addEntry();
+    // The intake that follows the chatbot switch from now on; null stops that.
+    void setIntake(ChatbotIntake* intake);
 
 signals:
     // The chatbot state line of the main window header; empty text hides it.
@@ -45,6 +55,7 @@ private:
     QCheckBox* m_chatbot{};
     QCheckBox* m_buttons{};
     ChatbotEditorPanel* m_editor{};
+    ChatbotIntake* m_intake{};
 };
 
 } // namespace tulipax

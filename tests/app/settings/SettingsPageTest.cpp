@@ -261,10 +261,10 @@ TEST_F(SettingsPageTest, TimedChatbotBoxWritesTheModeAndTheHeader) {
     SettingsPage& settings = openPage();
     settings.timedChatbotBox()->setChecked(true);
     EXPECT_EQ(config(QStringLiteral("ChatbotTempo")), QStringLiteral("1"));
-    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT temporizador"));
+    EXPECT_EQ(window->header()->botModeLabel()->text(), QStringLiteral("BOT temporizador"));
     settings.timedChatbotBox()->setChecked(false);
     EXPECT_EQ(config(QStringLiteral("ChatbotTempo")), QStringLiteral("0"));
-    EXPECT_EQ(window->botModeLabel()->text(), QStringLiteral("BOT padrão"));
+    EXPECT_EQ(window->header()->botModeLabel()->text(), QStringLiteral("BOT padrão"));
 }
 
 // Older data files lack the row: the first read adds it with interactive buttons, and the

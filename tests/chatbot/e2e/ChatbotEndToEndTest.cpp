@@ -54,13 +54,9 @@ protected:
                                                         1200, QStringLiteral("Android"),
                                                         home.filePath(QStringLiteral("MSN.mp3"))});
         // The editor's "Habilitar Chatbot?" box, ticked as after opening the ChatBot page.
-        bot->intake().setEditorTicked([] { return true; });
-        // As the main window connects its engine to the chatbot it owns.
-        QObject::connect(adapter.get(), &MainWindowEngine::OnGetUnReadMessages, bot.get(),
-                         [this](TChatList* chats) {
-                             if (chats)
-                                 bot->intake().OnGetUnReadMessages(*chats);
-                         });
+        bot->intake().setEditorTicked(true);
+        // As the main window creates the chatbot: it takes the boundary's reports itself.
+        bot->subscribe(*adapter);
     }
 
     // The chatbot and the adapter hold the engine, which the base fixture releases.

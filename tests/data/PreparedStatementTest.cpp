@@ -1,16 +1,19 @@
 #include "data/PreparedStatement.h"
 
-#include "DataFixture.h"
+#include "support/BackendDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace tulipax::testing {
 namespace {
 
-class PreparedStatementTest : public DataFixture {
+// The same statements on the local file and on the server.
+class PreparedStatementTest : public EitherBackend {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        EitherBackend::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         db->execute(QStringLiteral("create table t (Cod counter primary key, Nome text(50) not "
                                    "null, Idade long, Ativo bit)"));
     }
@@ -29,9 +32,11 @@ protected:
     }
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementTest, bothBackends(), backendName);
+
 // Run again and again with new values, in the parameters' order; a null text goes in as an
 // empty one, a flag as the column's truth value.
-TEST_F(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
+TEST_P(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Nome, Idade, Ativo) values "
                                                  "(:SNome, :IIdade, :BAtivo)")};
     EXPECT_EQ(insert.run({QStringLiteral("Ana"), 31, true}), 1);
@@ -49,7 +54,7 @@ TEST_F(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
     EXPECT_EQ(rename.run({QStringLiteral("Bia"), qint64{9'000'000'000}}), 0);
 }
 
-TEST_F(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable) {
+TEST_P(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Cod, Nome) values (:ICod, "
                                                  ":SNome)")};
     insert.run({1, QStringLiteral("Ana")});
@@ -58,7 +63,7 @@ TEST_F(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable
     EXPECT_THROW((PreparedStatement{*db, QStringLiteral("select * from nada")}), DatabaseError);
 }
 
-TEST_F(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
+TEST_P(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
     {
         ImmediateTransaction dropped{*db};
@@ -69,7 +74,22 @@ TEST_F(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
         insert.run({QStringLiteral("Bia")});
         kept.commit();
     }
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Bia|0|não")});
+    // A statement that fails takes the whole transaction with it (the server refuses every
+    // later statement of it), and the connection is ready for the next one.
+    PreparedStatement keyed{*db, QStringLiteral("insert into t (Cod, Nome) values (:ICod, "
+                                                "'Caio')")};
+    {
+        ImmediateTransaction failed{*db};
+        insert.run({QStringLiteral("Dora")});
+        keyed.run({100});
+        EXPECT_THROW(keyed.run({100}), DatabaseError);
+    }
+    {
+        ImmediateTransaction kept{*db};
+        insert.run({QStringLiteral("Eva")});
+        kept.commit();
+    }
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Bia|0|não"), QStringLiteral("Eva|0|não")}));
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include "support/BackendDatabase.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tulipax::testing {
 namespace {
@@ -90,6 +94,74 @@ TEST_P(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
         kept.commit();
     }
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("Bia|0|não"), QStringLiteral("Eva|0|não")}));
+}
+
+// A server of the test's own, stopped and started again as a power cut would: a statement
+// prepared before the loss runs again on the new connection, but never inside a transaction
+// whose earlier statements died with the old one.
+class PreparedStatementOnLostServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer::skipped())
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        ASSERT_EQ(server.error().toStdString(), "");
+        address = server.newDatabase();
+        db = Database::open(address);
+        ServerSchema::create(*db);
+        // The tests' server defers commits; these must outlive its sudden stops, also on the
+        // connections made after the first one.
+        ASSERT_TRUE(QSqlQuery(db->connection())
+                        .exec(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on")
+                                  .arg(address.database)));
+        db = Database::open(address);
+        db->execute(QStringLiteral("create table t (Nome text(50))"));
+    }
+
+    qint64 count() {
+        return db->select(QStringLiteral("select count(*) AS N from t"))
+            .integer(0, QStringLiteral("N"));
+    }
+
+    void loseServer() {
+        server.stop();
+        ASSERT_EQ(server.restart().toStdString(), "");
+    }
+
+    static DatabaseFault faultOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& e) {
+            return e.fault();
+        }
+        return DatabaseFault::Other;
+    }
+
+    PostgresServer server;
+    ServerAddress address;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(PreparedStatementOnLostServer, RunsAgainAfterTheLossButNeverInsideTheLostTransaction) {
+    PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
+    insert.run({QStringLiteral("Ana")});
+    loseServer();
+    EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Bia")}); }), DatabaseFault::ConnectionLost);
+    EXPECT_EQ(insert.run({QStringLiteral("Caio")}), 1) << "prepared again on the new connection";
+
+    {
+        ImmediateTransaction transaction{*db};
+        insert.run({QStringLiteral("Dora")});
+        loseServer();
+        EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Eva")}); }),
+                  DatabaseFault::ConnectionLost);
+        EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Gil")}); }),
+                  DatabaseFault::ConnectionLost)
+            << "no new connection inside the transaction";
+        EXPECT_EQ(faultOf([&] { transaction.commit(); }), DatabaseFault::ConnectionLost);
+    }
+    EXPECT_EQ(count(), 2) << "Ana and Caio only";
+    EXPECT_EQ(insert.run({QStringLiteral("Flor")}), 1);
+    EXPECT_EQ(count(), 3);
 }
 
 } // namespace

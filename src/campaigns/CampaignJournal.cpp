@@ -183,6 +183,9 @@ struct CampaignJournal::Private {
     // Without the write-ahead log a reader on the window's connection waits for each of the
     // worker's commits instead of reading beside them; the journal still works, only slower.
     void checkWriteAheadLog() {
+        // A server has no such file mode: its readers never wait for writers.
+        if (db.isServer())
+            return;
         const ResultSet mode = db.select(QStringLiteral("PRAGMA journal_mode"));
         const QString name = mode.isEmpty() ? QString() : mode.text(0, mode.fieldNames().value(0));
         if (name.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)

@@ -534,6 +534,42 @@ QString Database::translate(const QString& jetSql) {
     return JetDialect::translate(jetSql);
 }
 
+bool Database::isServer() const {
+    return d->server.has_value();
+}
+
+DatabaseError Database::errorOf(const QSqlError& error) const {
+    return d->server ? d->serverError(error) : statementError(error);
+}
+
+void Database::reconnectIfLost() {
+    d->checkOpen();
+    if (d->server)
+        d->reconnectIfLost();
+}
+
+void Database::beginTransaction() {
+    d->runPlain(d->server ? "BEGIN" : "BEGIN IMMEDIATE");
+    ++d->transactionDepth;
+}
+
+void Database::commitTransaction() {
+    try {
+        d->runPlain("COMMIT");
+    } catch (...) {
+        rollBackTransaction();
+        throw;
+    }
+    d->transactionDepth = 0;
+}
+
+void Database::rollBackTransaction() {
+    if (d->transactionDepth == 0)
+        return;
+    d->rollBack();
+    d->transactionDepth = 0;
+}
+
 QString jetLiteral(const QString& text) {
     QString doubled = text;
     doubled.replace(QLatin1Char('\''), QLatin1String("''"));

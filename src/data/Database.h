@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -107,6 +108,19 @@ public:
     QString toNative(const QString& jetSql) const;
     // Jet dialect to the SQL the local file runs.
     static QString translate(const QString& jetSql);
+
+    // For statements prepared once on connection() (PreparedStatement): whether it is a
+    // server's, a failed query on it as the DatabaseError select() would throw, and the
+    // reconnection select() makes first when the server went away (refused inside a
+    // transaction, whose statements died with the connection).
+    bool isServer() const;
+    DatabaseError errorOf(const QSqlError& error) const;
+    void reconnectIfLost();
+    // A transaction held by an object instead of a function (ImmediateTransaction on a
+    // server): transaction() and reconnectIfLost() inside it treat it as their own.
+    void beginTransaction();
+    void commitTransaction();
+    void rollBackTransaction();
 
 private:
     struct Private;

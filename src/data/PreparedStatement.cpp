@@ -2,9 +2,12 @@
 
 #include "data/Database.h"
 #include "data/DatabaseMessages.h"
+#include "data/JetDialect.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace tulipax {
@@ -31,10 +34,69 @@ void runPlain(sqlite3* db, const char* sql) {
         throw failure(db);
 }
 
+// Which server session the connection is in now: a reconnection starts a new one, where the
+// statements prepared on the old one do not exist.
+std::pair<const void*, int> sessionOf(const QSqlDatabase& connection) {
+    const QVariant h = connection.driver()->handle();
+    if (!h.isValid() ||
+        (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return {nullptr, 0};
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    return {conn, conn ? PQbackendPID(conn) : 0};
+}
+
 } // namespace
 
+// The values wait here until the run binds them by name, as the translated statement names
+// them; positions count the names in their order of first appearance, as on the local file.
+struct PreparedStatement::ServerStatement {
+    Database& db;
+    QString sql;
+    QStringList names;
+    QVariantList values;
+    QSqlQuery query;
+    std::pair<const void*, int> session{};
+
+    ServerStatement(Database& database, const QString& jetSql)
+        : db(database)
+        , sql(database.toNative(jetSql))
+        , names(JetDialect::parameterNames(jetSql))
+        , values(names.size()) {
+        prepare();
+    }
+
+    void prepare() {
+        db.reconnectIfLost();
+        query = QSqlQuery(db.connection());
+        if (!query.prepare(sql))
+            throw db.errorOf(query.lastError());
+        session = sessionOf(db.connection());
+    }
+
+    void bind(int index, const QVariant& value) {
+        if (index < 0 || index >= values.size())
+            throw DatabaseError(
+                QStringLiteral("Parâmetro %1 inexistente em: %2").arg(index).arg(sql));
+        values[index] = value;
+    }
+
+    void exec() {
+        db.reconnectIfLost();
+        if (sessionOf(db.connection()) != session)
+            prepare();
+        for (int i = 0; i < names.size(); ++i)
+            query.bindValue(QLatin1Char(':') + names[i], values[i]);
+        if (!query.exec())
+            throw db.errorOf(query.lastError());
+    }
+};
+
 PreparedStatement::PreparedStatement(Database& db, const QString& jetSql)
-    : m_db{handleOf(db)} {
+    : m_db{db.isServer() ? nullptr : handleOf(db)} {
+    if (!m_db) {
+        m_server = std::make_unique<ServerStatement>(db, jetSql);
+        return;
+    }
     const QString sql = Database::translate(jetSql);
     if (sqlite3_prepare16_v3(m_db, sql.utf16(), static_cast<int>(sql.size() * sizeof(char16_t)),
                              SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) != SQLITE_OK)
@@ -46,6 +108,8 @@ PreparedStatement::~PreparedStatement() {
 }
 
 void PreparedStatement::bindText(int index, const QString& text) {
+    if (m_server)
+        return m_server->bind(index, text.isNull() ? QStringLiteral("") : text);
     // The text is copied: the caller's string may be gone by the time the statement runs.
     const void* data = text.isNull() ? static_cast<const void*>(u"") : text.utf16();
     if (sqlite3_bind_text16(m_statement, index + 1, data,
@@ -55,11 +119,17 @@ void PreparedStatement::bindText(int index, const QString& text) {
 }
 
 void PreparedStatement::bindInteger(int index, qint64 value) {
+    if (m_server)
+        return m_server->bind(index, value);
     if (sqlite3_bind_int64(m_statement, index + 1, value) != SQLITE_OK)
         fail();
 }
 
 int PreparedStatement::run() {
+    if (m_server) {
+        m_server->exec();
+        return m_server->query.numRowsAffected();
+    }
     const int stepped = sqlite3_step(m_statement);
     sqlite3_reset(m_statement);
     if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
@@ -70,6 +140,11 @@ int PreparedStatement::run() {
 int PreparedStatement::run(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& value = values[i];
+        // The server's yes/no columns take no integers.
+        if (m_server && value.typeId() == QMetaType::Bool) {
+            m_server->bind(i, value.toBool());
+            continue;
+        }
         switch (value.typeId()) {
         case QMetaType::Bool:
         case QMetaType::Int:
@@ -86,6 +161,12 @@ int PreparedStatement::run(const QVariantList& values) {
 }
 
 qint64 PreparedStatement::integer() {
+    if (m_server) {
+        m_server->exec();
+        const qint64 value = m_server->query.next() ? m_server->query.value(0).toLongLong() : 0;
+        m_server->query.finish();
+        return value;
+    }
     const int stepped = sqlite3_step(m_statement);
     const qint64 value = stepped == SQLITE_ROW ? sqlite3_column_int64(m_statement, 0) : 0;
     // Reset at once: an open statement would hold its read snapshot and keep later reads in
@@ -97,6 +178,8 @@ qint64 PreparedStatement::integer() {
 }
 
 qint64 PreparedStatement::lastInsertId() const {
+    if (m_server)
+        return m_server->db.lastInsertId();
     return sqlite3_last_insert_rowid(m_db);
 }
 
@@ -105,12 +188,23 @@ void PreparedStatement::fail() const {
 }
 
 ImmediateTransaction::ImmediateTransaction(Database& db)
-    : m_db{handleOf(db)} {
+    : m_db{db.isServer() ? nullptr : handleOf(db)} {
+    if (!m_db) {
+        db.beginTransaction();
+        m_serverDb = &db;
+        m_open = true;
+        return;
+    }
     runPlain(m_db, "BEGIN IMMEDIATE");
     m_open = true;
 }
 
 ImmediateTransaction::~ImmediateTransaction() {
+    if (m_serverDb) {
+        if (m_open)
+            m_serverDb->rollBackTransaction();
+        return;
+    }
     // SQLite has already rolled back when the failure was one that ends the transaction.
     if (!m_open || sqlite3_get_autocommit(m_db))
         return;
@@ -119,6 +213,11 @@ ImmediateTransaction::~ImmediateTransaction() {
 }
 
 void ImmediateTransaction::commit() {
+    if (m_serverDb) {
+        m_open = false;
+        m_serverDb->commitTransaction();
+        return;
+    }
     runPlain(m_db, "COMMIT");
     m_open = false;
 }

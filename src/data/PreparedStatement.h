@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -13,7 +15,8 @@ class Database;
 // A statement translated from the Jet dialect and prepared once on a connection, then run
 // many times with new values: the path for a statement run once per row of a large batch,
 // where translating and preparing it anew would cost several times the write itself. It
-// talks to SQLite directly, so a run costs no more than binding and stepping.
+// talks to SQLite directly, so a run costs no more than binding and stepping. On a server
+// it is a query prepared once on the connection, in the server's dialect.
 //
 // Values are bound to the parameters in their order of appearance (0 for the first). Texts
 // are bound as given, a null text as an empty one (the columns written this way are NOT
@@ -45,11 +48,15 @@ private:
 
     sqlite3* m_db{};
     sqlite3_stmt* m_statement{};
+    // Set on a server instead of the two above.
+    struct ServerStatement;
+    std::unique_ptr<ServerStatement> m_server;
 };
 
 // BEGIN IMMEDIATE up to commit(); rolled back when left without commit. Immediate, so a
 // transaction that reads before it writes waits for a writer on another connection instead
-// of failing at its first write.
+// of failing at its first write. On a server a plain BEGIN: after a failed statement the
+// server keeps nothing of the transaction, and it is rolled back the same way.
 class ImmediateTransaction final {
 public:
     explicit ImmediateTransaction(Database& db);
@@ -63,6 +70,8 @@ public:
 private:
     sqlite3* m_db{};
     bool m_open{false};
+    // Set on a server instead of m_db.
+    Database* m_serverDb{};
 };
 
 } // namespace tulipax

@@ -1,16 +1,23 @@
 #include "data/PreparedStatement.h"
 
-#include "DataFixture.h"
+#include "support/BackendDatabase.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tulipax::testing {
 namespace {
 
-class PreparedStatementTest : public DataFixture {
+// The same statements on the local file and on the server.
+class PreparedStatementTest : public EitherBackend {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
+        EitherBackend::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         db->execute(QStringLiteral("create table t (Cod counter primary key, Nome text(50) not "
                                    "null, Idade long, Ativo bit)"));
     }
@@ -29,9 +36,11 @@ protected:
     }
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, PreparedStatementTest, bothBackends(), backendName);
+
 // Run again and again with new values, in the parameters' order; a null text goes in as an
 // empty one, a flag as the column's truth value.
-TEST_F(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
+TEST_P(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Nome, Idade, Ativo) values "
                                                  "(:SNome, :IIdade, :BAtivo)")};
     EXPECT_EQ(insert.run({QStringLiteral("Ana"), 31, true}), 1);
@@ -49,7 +58,7 @@ TEST_F(PreparedStatementTest, RunsOnceTranslatedWithEachRunsValues) {
     EXPECT_EQ(rename.run({QStringLiteral("Bia"), qint64{9'000'000'000}}), 0);
 }
 
-TEST_F(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable) {
+TEST_P(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Cod, Nome) values (:ICod, "
                                                  ":SNome)")};
     insert.run({1, QStringLiteral("Ana")});
@@ -58,7 +67,7 @@ TEST_F(PreparedStatementTest, AFailureIsADatabaseErrorAndTheStatementStaysUsable
     EXPECT_THROW((PreparedStatement{*db, QStringLiteral("select * from nada")}), DatabaseError);
 }
 
-TEST_F(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
+TEST_P(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
     {
         ImmediateTransaction dropped{*db};
@@ -69,7 +78,90 @@ TEST_F(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
         insert.run({QStringLiteral("Bia")});
         kept.commit();
     }
-    EXPECT_EQ(rows(), QStringList{QStringLiteral("Bia|0|não")});
+    // A statement that fails takes the whole transaction with it (the server refuses every
+    // later statement of it), and the connection is ready for the next one.
+    PreparedStatement keyed{*db, QStringLiteral("insert into t (Cod, Nome) values (:ICod, "
+                                                "'Caio')")};
+    {
+        ImmediateTransaction failed{*db};
+        insert.run({QStringLiteral("Dora")});
+        keyed.run({100});
+        EXPECT_THROW(keyed.run({100}), DatabaseError);
+    }
+    {
+        ImmediateTransaction kept{*db};
+        insert.run({QStringLiteral("Eva")});
+        kept.commit();
+    }
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Bia|0|não"), QStringLiteral("Eva|0|não")}));
+}
+
+// A server of the test's own, stopped and started again as a power cut would: a statement
+// prepared before the loss runs again on the new connection, but never inside a transaction
+// whose earlier statements died with the old one.
+class PreparedStatementOnLostServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer::skipped())
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        ASSERT_EQ(server.error().toStdString(), "");
+        address = server.newDatabase();
+        db = Database::open(address);
+        ServerSchema::create(*db);
+        // The tests' server defers commits; these must outlive its sudden stops, also on the
+        // connections made after the first one.
+        ASSERT_TRUE(QSqlQuery(db->connection())
+                        .exec(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on")
+                                  .arg(address.database)));
+        db = Database::open(address);
+        db->execute(QStringLiteral("create table t (Nome text(50))"));
+    }
+
+    qint64 count() {
+        return db->select(QStringLiteral("select count(*) AS N from t"))
+            .integer(0, QStringLiteral("N"));
+    }
+
+    void loseServer() {
+        server.stop();
+        ASSERT_EQ(server.restart().toStdString(), "");
+    }
+
+    static DatabaseFault faultOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& e) {
+            return e.fault();
+        }
+        return DatabaseFault::Other;
+    }
+
+    PostgresServer server;
+    ServerAddress address;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(PreparedStatementOnLostServer, RunsAgainAfterTheLossButNeverInsideTheLostTransaction) {
+    PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
+    insert.run({QStringLiteral("Ana")});
+    loseServer();
+    EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Bia")}); }), DatabaseFault::ConnectionLost);
+    EXPECT_EQ(insert.run({QStringLiteral("Caio")}), 1) << "prepared again on the new connection";
+
+    {
+        ImmediateTransaction transaction{*db};
+        insert.run({QStringLiteral("Dora")});
+        loseServer();
+        EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Eva")}); }),
+                  DatabaseFault::ConnectionLost);
+        EXPECT_EQ(faultOf([&] { insert.run({QStringLiteral("Gil")}); }),
+                  DatabaseFault::ConnectionLost)
+            << "no new connection inside the transaction";
+        EXPECT_EQ(faultOf([&] { transaction.commit(); }), DatabaseFault::ConnectionLost);
+    }
+    EXPECT_EQ(count(), 2) << "Ana and Caio only";
+    EXPECT_EQ(insert.run({QStringLiteral("Flor")}), 1);
+    EXPECT_EQ(count(), 3);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "campaigns/CampaignJournal.h"
 #include "../GoneProcess.h"
-#include "data/DataFixture.h"
 #include "data/Database.h"
 #include "platform/testing/VirtualClock.h"
 #include "spreadsheet/SpreadsheetImporter.h"
+#include "support/BackendDatabase.h"
 
 #include <QProcess>
 
@@ -76,26 +76,27 @@ QList<int> rowRange(int first, int last) {
     return rows;
 }
 
-// An empty database file in a temporary folder, the way the program opens its own.
-class CampaignJournalTest : public DataFixture {
+// An empty database, the way the program opens its own, on the backend the subclass names.
+class JournalFixture : public BackendDatabase {
 protected:
     void SetUp() override {
-        DataFixture::SetUp();
-        if (!HasFatalFailure())
+        BackendDatabase::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
             journal = std::make_unique<CampaignJournal>(*db, clock);
     }
 
     // A fresh connection and a journal owned by this process, as at program start.
     void reopen() {
         journal.reset();
-        db = Database::open(path());
+        auto fresh = db->openForCurrentThread();
+        db = std::move(fresh);
         journal = std::make_unique<CampaignJournal>(*db, clock);
     }
 
     // A worker that sent rows 1 to `lastSent`, began `lastSent + 1` and then died with its
     // process: no finish, its connection gone, its owner a process that no longer exists.
     qint64 crashedCampaign(int total, int lastSent) {
-        auto workerDb = Database::open(path());
+        auto workerDb = db->openForCurrentThread();
         CampaignJournal worker(*workerDb, clock, goneProcess);
         const qint64 campaign = worker.begin(description(), recipientsFor(total));
         for (int row = 1; row <= lastSent + 1; ++row) {
@@ -135,6 +136,21 @@ protected:
     std::unique_ptr<CampaignJournal> journal;
 };
 
+// What needs the local file itself: a program of its own opens it and kills itself.
+class CampaignJournalTest : public JournalFixture {
+protected:
+    Backend backend() const override { return Backend::LocalFile; }
+};
+
+// The journal's work on the local file and on a server alike.
+class JournalOnEitherBackend : public JournalFixture,
+                               public ::testing::WithParamInterface<Backend> {
+protected:
+    Backend backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Backends, JournalOnEitherBackend, bothBackends(), backendName);
+
 TEST_F(CampaignJournalTest, CrashAfterRow37IsFoundAtStartWith36SentAnd37Unconfirmed) {
     struct Case {
         const char* name;
@@ -169,7 +185,7 @@ TEST_F(CampaignJournalTest, CrashAfterRow37IsFoundAtStartWith36SentAnd37Unconfir
     }
 }
 
-TEST_F(CampaignJournalTest, ResumeSendsEveryoneNotServedExactlyOnce) {
+TEST_P(JournalOnEitherBackend, ResumeSendsEveryoneNotServedExactlyOnce) {
     struct Case {
         const char* name;
         bool resend;
@@ -207,7 +223,7 @@ TEST_F(CampaignJournalTest, ResumeSendsEveryoneNotServedExactlyOnce) {
     }
 }
 
-TEST_F(CampaignJournalTest, StoppedCampaignResumesAfterItsLastHandledRowOnly) {
+TEST_P(JournalOnEitherBackend, StoppedCampaignResumesAfterItsLastHandledRowOnly) {
     const qint64 campaign = journal->begin(description(), recipientsFor(10));
     for (int row = 1; row <= 4; ++row) {
         journal->markSending(campaign, row);
@@ -249,7 +265,7 @@ TEST_F(CampaignJournalTest, StoppedCampaignResumesAfterItsLastHandledRowOnly) {
     EXPECT_FALSE(journal->latestResumable(CampaignKind::Groups).has_value());
 }
 
-TEST_F(CampaignJournalTest, RunningCampaignIsInterruptedOnlyWhenItsOwnerIsGone) {
+TEST_P(JournalOnEitherBackend, RunningCampaignIsInterruptedOnlyWhenItsOwnerIsGone) {
     const ProcessStamp self = ProcessStamp::current();
     const auto parent = ProcessStamp::of(::getppid());
     ASSERT_TRUE(parent.has_value());
@@ -275,7 +291,7 @@ TEST_F(CampaignJournalTest, RunningCampaignIsInterruptedOnlyWhenItsOwnerIsGone) 
     }
 }
 
-TEST_F(CampaignJournalTest, FaultyCallsChangeNothing) {
+TEST_P(JournalOnEitherBackend, FaultyCallsChangeNothing) {
     QList<JournalRecipient> twice = recipientsFor(3);
     twice.append(twice.front());
     EXPECT_THROW(journal->begin(description(), twice), DatabaseError);
@@ -291,7 +307,7 @@ TEST_F(CampaignJournalTest, FaultyCallsChangeNothing) {
         EXPECT_EQ(r.state, RecipientState::Pending);
 }
 
-TEST_F(CampaignJournalTest, ExportedSheetReadsBackWithEveryRecipientsFate) {
+TEST_P(JournalOnEitherBackend, ExportedSheetReadsBackWithEveryRecipientsFate) {
     const qint64 campaign = crashedCampaign(4, 1);
     reopen();
     journal->markInterrupted();
@@ -320,7 +336,7 @@ TEST_F(CampaignJournalTest, ExportedSheetReadsBackWithEveryRecipientsFate) {
 
 // The worker writes on its own connection while the window reads on the main one; neither
 // may ever see a "database is locked" failure.
-TEST_F(CampaignJournalTest, WindowReadsWhileWorkerWrites) {
+TEST_P(JournalOnEitherBackend, WindowReadsWhileWorkerWrites) {
     const int rows = 300;
     const qint64 campaign = journal->begin(description(), recipientsFor(rows));
     std::atomic<bool> done{false};

@@ -1,8 +1,8 @@
 #include "app/SessionController.h"
 
 #include "app/MainWindowEngine.h"
-#include "chatbot/ButtonOptions.h"
 #include "data/ShellSettings.h"
+#include "messaging/ButtonOptions.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "widgets/UserActionGuard.h"

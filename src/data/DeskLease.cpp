@@ -8,13 +8,14 @@ namespace tulipax {
 namespace {
 
 const QString kRenewMine = QStringLiteral(
-    "update tab_lease set Renovado = :DAgora where Nome = :SNome and Computador = :SComp and "
+    "update tab_lease set Renovado = :DAgora where Codigo = :NCodigo and Computador = :SComp and "
     "Processo = :NProc");
 const QString kTakeLapsed = QStringLiteral(
     "update tab_lease set Computador = :SComp, Processo = :NProc, Desde = :DAgora, Renovado = "
-    ":DAgora where Nome = :SNome and Renovado < :DLimite");
-const QString kAdd = QStringLiteral("insert into tab_lease (Nome, Computador, Processo, Desde, "
-                                    "Renovado) values (:SNome, :SComp, :NProc, :DAgora, :DAgora)");
+    ":DAgora where Codigo = :NCodigo and Renovado < :DLimite");
+const QString kAdd = QStringLiteral(
+    "insert into tab_lease (Codigo, Nome, Computador, Processo, Desde, Renovado) values "
+    "(:NCodigo, :SNome, :SComp, :NProc, :DAgora, :DAgora)");
 
 } // namespace
 
@@ -42,12 +43,19 @@ DeskLease::~DeskLease() {
     }
 }
 
+// The key is a number: an integer key is the row itself on the local file, with no index of
+// its own to check or repair.
+int DeskLease::codigo() const {
+    return m_kind == Kind::Chatbot ? 1 : 2;
+}
+
 QString DeskLease::name() const {
     return m_kind == Kind::Chatbot ? QStringLiteral("chatbot") : QStringLiteral("campanha");
 }
 
 qint64 DeskLease::update(const QString& sql, const QDateTime& now) {
-    return m_db.executeCounted(sql, {{QStringLiteral("SNome"), name()},
+    return m_db.executeCounted(sql, {{QStringLiteral("NCodigo"), codigo()},
+                                     {QStringLiteral("SNome"), name()},
                                      {QStringLiteral("SComp"), m_me.computer},
                                      {QStringLiteral("NProc"), m_me.process},
                                      {QStringLiteral("DAgora"), now},
@@ -91,17 +99,17 @@ void DeskLease::release() {
     m_renewal->stop();
     if (!m_db.isShared())
         return;
-    m_db.execute(QStringLiteral("delete from tab_lease where Nome = :SNome and Computador = "
+    m_db.execute(QStringLiteral("delete from tab_lease where Codigo = :NCodigo and Computador = "
                                 ":SComp and Processo = :NProc"),
-                 {{QStringLiteral("SNome"), name()},
+                 {{QStringLiteral("NCodigo"), codigo()},
                   {QStringLiteral("SComp"), m_me.computer},
                   {QStringLiteral("NProc"), m_me.process}});
 }
 
 std::optional<DeskLease::Holder> DeskLease::holder() {
     const ResultSet rows = m_db.select(
-        QStringLiteral("select Computador, Processo, Desde from tab_lease where Nome = :SNome"),
-        {{QStringLiteral("SNome"), name()}});
+        QStringLiteral("select Computador, Processo, Desde from tab_lease where Codigo = :NCodigo"),
+        {{QStringLiteral("NCodigo"), codigo()}});
     if (rows.isEmpty())
         return std::nullopt;
     return Holder{rows.text(0, QStringLiteral("Computador")),

@@ -22,13 +22,13 @@ struct DeskIdentity {
     static DeskIdentity current();
 };
 
-// A named lease in tab_lease that at most one desk holds at a time: the chatbot ("chatbot")
-// or the campaign being sent ("campanha"). Taking it is one statement at a time, each
-// atomic on the server: renew it when this desk holds it, take it over once its holder has
-// not renewed it for longer than the renewal period, or add it when nobody ever held it.
-// While held it is renewed every kRenewMsecs through the clock; a renewal that finds it taken
-// over, or cannot reach the database, gives it up and says so through lost(). On the local
-// file there is one desk only, so every take is granted without a statement.
+// A lease in tab_lease that at most one desk holds at a time: the chatbot (Codigo 1,
+// "chatbot") or the campaign being sent (Codigo 2, "campanha"). Taking it is one statement at a
+// time, each atomic on the server: renew it when this desk holds it, take it over once its holder
+// has not renewed it for longer than the renewal period, or add it when nobody ever held it. While
+// held it is renewed every kRenewMsecs through the clock; a renewal that finds it taken over, or
+// cannot reach the database, gives it up and says so through lost(). On the local file there is one
+// desk only, so every take is granted without a statement.
 class DeskLease final : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +65,7 @@ signals:
     void lost(const QString& message);
 
 private:
+    int codigo() const;
     QString name() const;
     void renew();
     std::optional<Holder> holder();

@@ -84,7 +84,8 @@ const TableDefinition& avaliacaoChatbot() {
 const TableDefinition& lease() {
     static const TableDefinition t =
         TableDefinition::of("tab_lease", {
-                                             "[Nome] VARCHAR(255) PRIMARY KEY,",
+                                             "[Codigo] INTEGER PRIMARY KEY,",
+                                             "[Nome] VARCHAR(255) NOT NULL,",
                                              "[Computador] VARCHAR(255) NOT NULL,",
                                              "[Processo] INTEGER NOT NULL,",
                                              "[Desde] DateTime NOT NULL,",

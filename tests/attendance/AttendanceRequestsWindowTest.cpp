@@ -531,6 +531,19 @@ TEST_P(AttendanceRequestsWindowTest, AnotherDesksChangesReloadTheListAndItsNewRe
     request(QStringLiteral("Bia"), bia);
     ASSERT_TRUE(until([&] { return form->requestCount() == 1; }));
     EXPECT_EQ(platform.desktop.alerts.size(), 1);
+
+    // The request the attendant picked stays picked when another desk's change reloads the list.
+    const QString caio = QStringLiteral("5511911110003@c.us");
+    otherDb->execute(QStringLiteral("insert into tab_solicitacaoAtendimentoChat (Nome, Data, "
+                                    "NumeroTelefone, StatusAtendimento) values ('Caio', "
+                                    "'03/04/2026 10:05', :SNum, false)"),
+                     {{QStringLiteral("SNum"), caio}});
+    ASSERT_TRUE(until([&] { return form->requestCount() == 2; }));
+    ASSERT_GT(rowOf(caio), 0);
+    form->requestsGrid()->setCurrentCell(rowOf(caio), 0);
+    ASSERT_EQ(other.claim(codigoOf(caio)), std::nullopt);
+    ASSERT_TRUE(until([&] { return holderOf(caio) == QStringLiteral("caixa-2"); }));
+    EXPECT_EQ(form->requestsGrid()->currentRow(), rowOf(caio));
 }
 
 } // namespace

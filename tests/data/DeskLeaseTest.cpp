@@ -33,9 +33,9 @@ protected:
 
     // The other desk's row as it would have written it `renewedAgoMsecs` ago.
     void heldBy(const DeskIdentity& who, qint64 renewedAgoMsecs) {
-        db->execute(QStringLiteral("insert into tab_lease (Nome, Computador, Processo, Desde, "
-                                   "Renovado) values ('chatbot', :SComp, :NProc, :DDesde, "
-                                   ":DRenovado)"),
+        db->execute(QStringLiteral("insert into tab_lease (Codigo, Nome, Computador, Processo, "
+                                   "Desde, Renovado) values (1, 'chatbot', :SComp, :NProc, "
+                                   ":DDesde, :DRenovado)"),
                     {{QStringLiteral("SComp"), who.computer},
                      {QStringLiteral("NProc"), who.process},
                      {QStringLiteral("DDesde"), clock.now().addSecs(-3600)},

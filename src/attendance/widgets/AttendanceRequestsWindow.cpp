@@ -142,7 +142,13 @@ void AttendanceRequestsWindow::reopenOpenRequests() {
     fillGrid(m_requests.openRequests());
 }
 
+// The list also reloads when another desk changes it: the request the attendant had picked
+// stays picked while it is listed.
 void AttendanceRequestsWindow::fillGrid(const QList<AttendanceRequest>& requests) {
+    const int current = m_grid->currentRow();
+    const QString picked = current >= 0 && m_grid->item(current, kCodigo)
+                               ? m_grid->item(current, kCodigo)->text()
+                               : QString{};
     m_grid->setRowCount(0);
     m_grid->setRowCount(requests.size());
     for (int row = 0; row < requests.size(); ++row) {
@@ -152,8 +158,12 @@ void AttendanceRequestsWindow::fillGrid(const QList<AttendanceRequest>& requests
         for (int column = 0; column < m_grid->columnCount(); ++column)
             m_grid->setItem(row, column, new QTableWidgetItem{cells[column]});
     }
-    if (!requests.isEmpty())
-        m_grid->setCurrentCell(0, kNome);
+    if (requests.isEmpty())
+        return;
+    int row = 0;
+    while (row < requests.size() && requests[row].codigo != picked)
+        ++row;
+    m_grid->setCurrentCell(row < requests.size() ? row : 0, kNome);
 }
 
 int AttendanceRequestsWindow::requestCount() const {

@@ -85,6 +85,45 @@ TEST_P(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
     }
 }
 
+// Desks sharing one database: the shared switch is on, but only the desk holding the
+// chatbot's lease answers; the others leave the chat unread, in either mode, for it.
+TEST_P(ChatbotIntakeTest, OnlyTheDeskThatAnswersHereTakesTheMessages) {
+    const struct {
+        const char* name;
+        QString mode;
+        bool answersHere;
+        QStringList calls;
+    } cases[] = {
+        {"managed, answers here",
+         QStringLiteral("1"),
+         true,
+         {text(ana, QStringLiteral("Menu")), QStringLiteral("read ") + ana}},
+        {"managed, another desk answers", QStringLiteral("1"), false, {}},
+        {"direct, answers here",
+         QStringLiteral("0"),
+         true,
+         {text(ana, QStringLiteral("Resposta X")), QStringLiteral("read ") + ana}},
+        {"direct, another desk answers", QStringLiteral("0"), false, {}},
+    };
+    setChatbotOn(true);
+    editorTicked = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sql(QStringLiteral("delete from tab_msgrecebidaschatbot"));
+        setConfig(QStringLiteral("ChatbotTempo"), c.mode);
+        engine.clear();
+        start();
+        bot->intake().setAnswersHere([&c] { return c.answersHere; });
+        receive(Inbox{}.chat(ana).msg(QStringLiteral("x"), 1));
+        EXPECT_EQ(engine.calls, c.calls);
+        if (!c.answersHere) {
+            EXPECT_TRUE(bot->Gestor().Conversas().empty());
+            EXPECT_EQ(received(), 0);
+        }
+        bot.reset();
+    }
+}
+
 TEST_P(ChatbotIntakeTest, DirectModeTakesEveryMessageAndRecordsEach) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);

@@ -30,6 +30,10 @@ void CloseDown::setProcessEnd(std::function<void(int)> endProcesses) {
     m_endProcesses = std::move(endProcesses);
 }
 
+void CloseDown::setAnswersHere(std::function<bool()> answersHere) {
+    m_answersHere = std::move(answersHere);
+}
+
 void CloseDown::stopsOnClose(const QList<Timer*>& timers) {
     for (Timer* timer : timers)
         m_timers << timer;
@@ -57,6 +61,8 @@ void CloseDown::endProcesses(int exitCode) {
 // Every start begins with the chatbot off; a database failure here must not keep the
 // program from ending, so it is only logged.
 void CloseDown::storeChatbotOff() {
+    if (m_answersHere && !m_answersHere())
+        return;
     try {
         m_settings.setChatbotOn(false);
     } catch (const DatabaseError& error) {

@@ -26,6 +26,9 @@ public:
     void setProcessEnd(std::function<void(int exitCode)> endProcesses);
     // Timers that must not fire any more once the close-down begins.
     void stopsOnClose(const QList<Timer*>& timers);
+    // Whether the shared chatbot switch is this desk's to store off: on a shared database it
+    // belongs to the desk that answers, and another desk leaving must not stop it. Unset: it is.
+    void setAnswersHere(std::function<bool()> answersHere);
 
     void run();
     // Ends the program's processes at once, without the close-down's steps.
@@ -39,6 +42,7 @@ private:
     Clock& m_clock;
     QString m_scriptFile;
     std::function<void(int)> m_endProcesses;
+    std::function<bool()> m_answersHere;
     QList<QPointer<Timer>> m_timers;
     bool m_running{};
 };

@@ -104,6 +104,12 @@ void MainWindow::createSideWindows(SideWindows given) {
     if (!m_side.attendance)
         m_side.attendance = new AttendanceRequestsWindow{
             m_db, m_engine, *m_platform.clock, *m_platform.dialogs, m_guard.runner(), this};
+    // Other desks on a shared database: their changes reload the list, their requests alert.
+    auto* watch =
+        new AttendanceWatch{m_db, *m_platform.desktop, dataFile("MSN.mp3"), alertClick(), this};
+    m_side.attendance->follow(*watch);
+    m_guard.run(QStringLiteral("acompanhar as solicitações de atendimento"),
+                [watch] { watch->start(); });
 }
 
 void MainWindow::buildLayout() {
@@ -145,6 +151,7 @@ QWidget* MainWindow::buildContent() {
         m_db, m_shellSettings, *m_repair, m_guard, *m_platform.dialogs, m_dataRoot, m_stack};
     for (PageFrame* page : m_pages.all())
         m_stack->addWidget(page);
+    m_closeDown->setAnswersHere([this] { return m_pages.chatbot->answersHere(); });
     return m_stack;
 }
 
@@ -259,6 +266,7 @@ void MainWindow::createChatbot(int inactivityMsecs) {
     m_chatbot = std::make_unique<Chatbot>(*m_engine, m_db, m_platform, settings);
     m_chatbot->subscribe(*m_engine);
     m_pages.chatbot->setIntake(&m_chatbot->intake());
+    m_chatbot->intake().setAnswersHere([this] { return m_pages.chatbot->answersHere(); });
     m_chatbot->keywords().setOnAlertClicked(alertClick());
     m_side.attendance->setNumberedReplies(&m_chatbot->numberedReplies());
 }

@@ -9,6 +9,9 @@ namespace tulipax {
 class ChatbotEditorPanel;
 class ChatbotIntake;
 class Database;
+class DeskLease;
+class Dialogs;
+struct DeskIdentity;
 class ShellSettings;
 class UserActionGuard;
 struct PlatformServices;
@@ -17,12 +20,20 @@ struct PlatformServices;
 // hidden buttons switch, over the editor of the reply entries, their buttons and the start words.
 // Each switch writes its table as soon as it changes and reports the header text the main window
 // shows for it; "Habilitar Chatbot?" also tells the chatbot's intake, whose direct mode only
-// answers while it is ticked.
+// answers while it is ticked. Desks sharing one database answer with one chatbot only: switching
+// it on first takes the chatbot's lease, a refusal names the desk that holds it and leaves the
+// switch off, and a lease lost later (taken over, or the server gone) switches it off here with
+// a message.
 class ChatbotPage final : public PageFrame {
     Q_OBJECT
 public:
     ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
                 const PlatformServices& platform, QWidget* parent = nullptr);
+    // As a desk named `me` (tests run two desks in one process).
+    ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
+                const PlatformServices& platform, const DeskIdentity& me,
+                QWidget* parent = nullptr);
+    ~ChatbotPage() override;
 
     QCheckBox* chatbotSwitch() const { return m_chatbot; }
     QCheckBox* buttonsSwitch() const { return m_buttons; }
@@ -37,6 +48,9 @@ public:
     void addEntry();
     // The intake that follows the chatbot switch from now on; null stops that.
     void setIntake(ChatbotIntake* intake);
+    // Whether this desk's chatbot may answer: always on the local file, on a shared database
+    // only while this desk holds the chatbot's lease.
+    bool answersHere() const;
 
 signals:
     // The chatbot state line of the main window header; empty text hides it.
@@ -47,11 +61,18 @@ private:
     void buttonsToggled(bool on);
     void switchChatbot(bool on);
     void switchButtons(bool on);
+    // Takes the lease before `box` switches the chatbot on; false (the box unticked, the
+    // refusal or failure shown) when this desk may not.
+    bool leaseTaken(QCheckBox* box);
+    void leaseLost(const QString& message);
     // Runs a switch's write; when it fails the box goes back to what is stored.
     void write(QCheckBox* box, bool on, void (ChatbotPage::*apply)(bool));
 
     ShellSettings& m_store;
     UserActionGuard& m_guard;
+    Dialogs& m_dialogs;
+    DeskLease* m_lease{};
+    bool m_shared{};
     QCheckBox* m_chatbot{};
     QCheckBox* m_buttons{};
     ChatbotEditorPanel* m_editor{};

@@ -266,7 +266,6 @@ void MainWindow::createChatbot(int inactivityMsecs) {
     m_chatbot = std::make_unique<Chatbot>(*m_engine, m_db, m_platform, settings);
     m_chatbot->subscribe(*m_engine);
     m_pages.chatbot->setIntake(&m_chatbot->intake());
-    m_chatbot->intake().setAnswersHere([this] { return m_pages.chatbot->answersHere(); });
     m_chatbot->keywords().setOnAlertClicked(alertClick());
     m_side.attendance->setNumberedReplies(&m_chatbot->numberedReplies());
 }

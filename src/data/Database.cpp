@@ -187,6 +187,8 @@ struct Database::Private {
     int transactionDepth{};
     // A statement found the server gone; the next one outside a transaction reconnects.
     mutable bool lost{};
+    // The channels this connection listens on: a new connection must ask for them again.
+    QStringList channels;
 
     ~Private() {
         close();
@@ -290,6 +292,10 @@ struct Database::Private {
                 DatabaseFault::ConnectionLost);
         lost = false;
         startServerSession();
+        for (const QString& channel : std::as_const(channels))
+            if (!db.driver()->subscribeToNotification(channel))
+                qWarning("Não foi possível voltar a acompanhar %s: %s", qUtf8Printable(channel),
+                         qUtf8Printable(db.driver()->lastError().text()));
     }
 
     void runPlain(const char* sql) {
@@ -496,6 +502,8 @@ bool Database::listen(const QString& channel) {
         return false;
     if (!d->db.driver()->subscribeToNotification(channel))
         throw d->serverError(d->db.driver()->lastError());
+    if (!d->channels.contains(channel))
+        d->channels << channel;
     return true;
 }
 

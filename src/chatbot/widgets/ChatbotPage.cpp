@@ -76,8 +76,10 @@ void ChatbotPage::addEntry() {
 
 void ChatbotPage::setIntake(ChatbotIntake* intake) {
     m_intake = intake;
-    if (m_intake)
-        m_intake->setEditorTicked(m_chatbot->isChecked());
+    if (!m_intake)
+        return;
+    m_intake->setEditorTicked(m_chatbot->isChecked());
+    m_intake->setAnswersHere([this] { return answersHere(); });
 }
 
 // The box shows what was written; a failed write has put it back.

@@ -46,7 +46,8 @@ public:
     void setChatbotOn(bool on);
     // Opens the add-entry dialog, as its button does.
     void addEntry();
-    // The intake that follows the chatbot switch from now on; null stops that.
+    // The intake that follows the chatbot switch from now on, and answers only while this desk
+    // may (see answersHere); null stops following.
     void setIntake(ChatbotIntake* intake);
     // Whether this desk's chatbot may answer: always on the local file, on a shared database
     // only while this desk holds the chatbot's lease.

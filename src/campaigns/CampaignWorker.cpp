@@ -85,12 +85,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+[[noreturn]] void journalFailed(const DatabaseError& e) {
+    throw JournalFailure(
+        QString(QStringLiteral("O registro da campanha falhou: ") + e.message()).toStdString());
+}
+
 template <class Write> void journalWrite(Write&& write) {
     try {
         write();
     } catch (const DatabaseError& e) {
-        throw JournalFailure(
-            QString(QStringLiteral("O registro da campanha falhou: ") + e.message()).toStdString());
+        journalFailed(e);
+    }
+}
+
+ImmediateTransaction journalTransaction(CampaignJournal& journal) {
+    try {
+        return journal.transaction();
+    } catch (const DatabaseError& e) {
+        journalFailed(e);
     }
 }
 
@@ -469,12 +481,11 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
 std::optional<CampaignSteps> CampaignWorker::startRow(const Plan& plan,
                                                       const Recipient& recipient) {
     const qint64 campaign = m_campaign.value_or(0);
-    std::optional<ImmediateTransaction> transaction;
-    journalWrite([&] { transaction.emplace(*m_db); });
+    ImmediateTransaction transaction = journalTransaction(*m_journal);
     if (looksUpDoNotSend(plan.tagsUsed) && doNotSend().contains(recipient.chatId)) {
         journalWrite([&] {
             m_journal->markSkipped(campaign, recipient.row, bannedReason);
-            transaction->commit();
+            transaction.commit();
         });
         return std::nullopt;
     }
@@ -482,7 +493,7 @@ std::optional<CampaignSteps> CampaignWorker::startRow(const Plan& plan,
     CampaignSteps steps = stepsFor(plan.input, recipient.chatId, recipient.message, plan.tagsUsed);
     journalWrite([&] {
         m_journal->markSending(campaign, recipient.row);
-        transaction->commit();
+        transaction.commit();
     });
     return steps;
 }

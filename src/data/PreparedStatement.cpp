@@ -104,6 +104,18 @@ void PreparedStatement::fail() const {
     throw failure(m_db);
 }
 
+TransactionStatements::TransactionStatements(Database& db)
+    : m_db{handleOf(db)}
+    , m_begin{db, QStringLiteral("BEGIN IMMEDIATE")}
+    , m_commit{db, QStringLiteral("COMMIT")} {}
+
+ImmediateTransaction::ImmediateTransaction(TransactionStatements& statements)
+    : m_db{statements.m_db}
+    , m_statements{&statements} {
+    statements.m_begin.run();
+    m_open = true;
+}
+
 ImmediateTransaction::ImmediateTransaction(Database& db)
     : m_db{handleOf(db)} {
     runPlain(m_db, "BEGIN IMMEDIATE");
@@ -119,7 +131,10 @@ ImmediateTransaction::~ImmediateTransaction() {
 }
 
 void ImmediateTransaction::commit() {
-    runPlain(m_db, "COMMIT");
+    if (m_statements)
+        m_statements->m_commit.run();
+    else
+        runPlain(m_db, "COMMIT");
     m_open = false;
 }
 

@@ -47,12 +47,28 @@ private:
     sqlite3_stmt* m_statement{};
 };
 
+// BEGIN IMMEDIATE and COMMIT prepared once on a connection, for a caller that opens a
+// transaction for each of many rows: its transactions step them instead of compiling both
+// statements every time. `db` must outlive them.
+class TransactionStatements final {
+public:
+    explicit TransactionStatements(Database& db);
+
+private:
+    friend class ImmediateTransaction;
+    sqlite3* m_db{};
+    PreparedStatement m_begin;
+    PreparedStatement m_commit;
+};
+
 // BEGIN IMMEDIATE up to commit(); rolled back when left without commit. Immediate, so a
 // transaction that reads before it writes waits for a writer on another connection instead
 // of failing at its first write.
 class ImmediateTransaction final {
 public:
     explicit ImmediateTransaction(Database& db);
+    // With statements prepared on the same connection; they outlive the transaction.
+    explicit ImmediateTransaction(TransactionStatements& statements);
     ~ImmediateTransaction();
 
     ImmediateTransaction(const ImmediateTransaction&) = delete;
@@ -62,6 +78,7 @@ public:
 
 private:
     sqlite3* m_db{};
+    TransactionStatements* m_statements{};
     bool m_open{false};
 };
 

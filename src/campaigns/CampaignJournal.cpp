@@ -163,6 +163,7 @@ struct CampaignJournal::Private {
     PreparedStatement insertCampaign;
     PreparedStatement insertRecipient;
     PreparedStatement mark;
+    TransactionStatements transaction;
     // Indexed by RecipientState.
     std::array<QString, std::size(recipientStates)> storedState;
 
@@ -174,7 +175,8 @@ struct CampaignJournal::Private {
         , tablesReady(database)
         , insertCampaign(db, insertCampaignSql)
         , insertRecipient(db, insertRecipientSql)
-        , mark(db, markSql) {
+        , mark(db, markSql)
+        , transaction(db) {
         for (const auto& entry : recipientStates)
             storedState[static_cast<std::size_t>(entry.value)] = QString::fromUtf8(entry.text);
         checkWriteAheadLog();
@@ -339,6 +341,10 @@ qint64 CampaignJournal::begin(const CampaignDescription& description,
     }
     transaction.commit();
     return campaign;
+}
+
+ImmediateTransaction CampaignJournal::transaction() {
+    return ImmediateTransaction{d->transaction};
 }
 
 void CampaignJournal::markSending(qint64 campaign, int row) {

@@ -2,6 +2,7 @@
 
 #include "campaigns/CampaignTab.h"
 #include "campaigns/JournalProcess.h"
+#include "data/PreparedStatement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -80,8 +81,9 @@ struct ResumePlan {
 // The campaign journal: every campaign and the fate of each of its recipients, kept in the
 // database as the campaign runs, so that after a crash of the program, the browser or the
 // computer the business knows who got the message, and a resumed campaign never sends twice
-// to anyone already served. Every mark is its own committed transaction: whatever stops the
-// process, the file holds the truth up to the last call that returned.
+// to anyone already served. Every mark is committed before the worker goes on (in a
+// transaction of its own, or in one it shares with the check that decided it): whatever
+// stops the process, the file holds the truth up to the last call that returned.
 //
 // One journal per connection and thread: the worker builds its own on the connection it
 // opened (Database::openForCurrentThread), the window reads through another on the main
@@ -99,6 +101,10 @@ public:
     // A new running campaign owned by this process, every recipient pending, all in one
     // transaction. Returns the campaign's id.
     qint64 begin(const CampaignDescription& description, const QList<JournalRecipient>& recipients);
+
+    // A transaction on the journal's connection, its statements prepared once: the worker's
+    // check of a row and the row's first mark share one. Throws DatabaseError.
+    ImmediateTransaction transaction();
 
     // Before the row's first engine call.
     void markSending(qint64 campaign, int row);

@@ -6,6 +6,7 @@
 #include "campaigns/ErrorList.h"
 #include "campaigns/TagMerge.h"
 #include "data/Database.h"
+#include "data/PreparedStatement.h"
 #include "engine/runtime/TranslatorInject.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
@@ -84,12 +85,24 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+[[noreturn]] void journalFailed(const DatabaseError& e) {
+    throw JournalFailure(
+        QString(QStringLiteral("O registro da campanha falhou: ") + e.message()).toStdString());
+}
+
 template <class Write> void journalWrite(Write&& write) {
     try {
         write();
     } catch (const DatabaseError& e) {
-        throw JournalFailure(
-            QString(QStringLiteral("O registro da campanha falhou: ") + e.message()).toStdString());
+        journalFailed(e);
+    }
+}
+
+ImmediateTransaction journalTransaction(CampaignJournal& journal) {
+    try {
+        return journal.transaction();
+    } catch (const DatabaseError& e) {
+        journalFailed(e);
     }
 }
 
@@ -430,8 +443,8 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
     const qint64 campaign = m_campaign.value_or(0);
     const QString& chatId = recipient.chatId;
     try {
-        if (looksUpDoNotSend(plan.tagsUsed) && doNotSend().contains(chatId)) {
-            journalWrite([&] { m_journal->markSkipped(campaign, row, bannedReason); });
+        const std::optional<CampaignSteps> steps = startRow(plan, recipient);
+        if (!steps) {
             m_window.post([&tab = m.tab, row, statusColumn] {
                 tab.setStatus(row, statusColumn, bannedStatus);
             });
@@ -439,9 +452,7 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
             addError(cell, bannedError);
             return false;
         }
-        const CampaignSteps steps = stepsFor(plan.input, chatId, recipient.message, plan.tagsUsed);
-        journalWrite([&] { m_journal->markSending(campaign, row); });
-        const RowSent sent = sendSteps(steps, plan, index);
+        const RowSent sent = sendSteps(*steps, plan, index);
         if (sent == RowSent::Failed)
             return false;
         waitForEngine();
@@ -461,6 +472,30 @@ bool CampaignWorker::sendRow(const Plan& plan, qsizetype index) {
         failRow(row, statusColumn, cell, failedReason, failedStatus, failedError);
         return false;
     }
+}
+
+// The row's steps, the row marked sending; nothing when the do-not-send list has the number,
+// the row marked skipped. The list's check and the mark share one transaction of the
+// worker's connection: the check reads inside it instead of in a transaction of its own, and
+// sees every number the other connections committed before it.
+std::optional<CampaignSteps> CampaignWorker::startRow(const Plan& plan,
+                                                      const Recipient& recipient) {
+    const qint64 campaign = m_campaign.value_or(0);
+    ImmediateTransaction transaction = journalTransaction(*m_journal);
+    if (looksUpDoNotSend(plan.tagsUsed) && doNotSend().contains(recipient.chatId)) {
+        journalWrite([&] {
+            m_journal->markSkipped(campaign, recipient.row, bannedReason);
+            transaction.commit();
+        });
+        return std::nullopt;
+    }
+    // A failure here leaves the row unmarked: the transaction is rolled back.
+    CampaignSteps steps = stepsFor(plan.input, recipient.chatId, recipient.message, plan.tagsUsed);
+    journalWrite([&] {
+        m_journal->markSending(campaign, recipient.row);
+        transaction.commit();
+    });
+    return steps;
 }
 
 // Runs the row's steps and writes its status. A call the engine refuses ends the row there,

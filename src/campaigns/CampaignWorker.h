@@ -103,6 +103,7 @@ private:
     std::optional<int> rowToAnnounce(const Plan& plan, qsizetype next) const;
     bool stopRequested() const;
     bool sendRow(const Plan& plan, qsizetype index);
+    std::optional<CampaignSteps> startRow(const Plan& plan, const Recipient& recipient);
     RowSent sendSteps(const CampaignSteps& steps, const Plan& plan, qsizetype index);
     bool callsFailed(const CampaignSteps& calls, CampaignRowOutcome& outcome);
     void noticeRefused(const Plan& plan, qsizetype index, const QString& refusal);

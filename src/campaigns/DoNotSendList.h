@@ -1,11 +1,10 @@
 #pragma once
 
-#include "data/PreparedStatement.h"
-
 #include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace tulipax {
 
@@ -13,14 +12,18 @@ class Database;
 
 // The do-not-send list as a campaign worker consults it, on the worker's own connection (a
 // connection serves only the thread that opened it, and the window's keeps working
-// meanwhile). Sharing that connection with the worker's journal matters: the commits of
-// other connections are what tells the list to reload, and the journal commits twice per
-// recipient. The table is compared with Jet's text rules, one recipient at a time, which
+// meanwhile). The table is compared with Jet's text rules, one recipient at a time, which
 // costs a scan per recipient; so the worker keeps the numbers in memory, reloads them
-// whenever another connection changed the file (an exit recorded by the chatbot during the
-// campaign counts at once), and confirms every hit with the lookup statement itself. Whether
-// anything changed is told by the connection's data version, which moves with the commits
-// of other connections only: the journal's own marks between two lookups do not count.
+// whenever someone else changed the table (an exit recorded by the chatbot during the
+// campaign, a number another desk adds) and confirms every hit with the lookup statement
+// itself.
+//
+// Whether anything changed is asked of the database before every lookup. On the local file it
+// is the connection's data version, which moves with the commits of other connections only:
+// the journal's own marks on this connection do not count, and asked inside the journal's
+// transaction it costs no transaction of its own. On a server it is the table's row in
+// tab_versao, which a trigger moves with every change (ServerSchema::watchTables); a
+// database without that trigger has the list read again for every lookup.
 class DoNotSendList final {
 public:
     // `db` was opened on the calling thread and outlives the list; throws DatabaseError.
@@ -33,13 +36,16 @@ public:
     // Throws DatabaseError.
     bool contains(const QString& chatId);
 
+    // How the list learns of changes; public for the implementations only.
+    class Version;
+
 private:
     void reloadIfChanged();
-    qint64 dataVersion();
 
     Database* m_db;
-    PreparedStatement m_version;
-    qint64 m_loadedVersion = -1;
+    std::unique_ptr<Version> m_version;
+    // Empty before the first load, and always on a server whose table is not watched.
+    std::optional<qint64> m_loadedVersion;
     QSet<QString> m_keys;
 };
 

@@ -3,12 +3,15 @@
 #include "data/JetDate.h"
 #include "platform/Clock.h"
 
+#include <QTimeZone>
+
+#include <algorithm>
 #include <array>
 
 namespace tulipax {
 namespace {
 
-constexpr qint64 msecsPerMinute = 60 * 1000;
+constexpr qint64 msecsPerHour = 60 * 60 * 1000;
 constexpr qint64 secsPerDay = 24 * 60 * 60;
 
 constexpr qint64 floorDiv(qint64 a, qint64 b) {
@@ -50,7 +53,7 @@ JournalTime::JournalTime(const Clock& clock)
 
 QString JournalTime::text() {
     const qint64 epoch = m_clock.epochMsecs();
-    if (floorDiv(epoch, msecsPerMinute) != m_minute)
+    if (epoch < m_validFrom || epoch >= m_validUntil)
         readOffset(epoch);
     if (m_outOfRange)
         return JetDate::toStored(m_clock.now());
@@ -66,7 +69,13 @@ QString JournalTime::text() {
 void JournalTime::readOffset(qint64 epochMsecs) {
     const QDateTime now = m_clock.now();
     m_offsetMsecs = static_cast<qint64>(now.offsetFromUtc()) * 1000;
-    m_minute = floorDiv(epochMsecs, msecsPerMinute);
+    m_validFrom = epochMsecs;
+    m_validUntil = (floorDiv(epochMsecs, msecsPerHour) + 1) * msecsPerHour;
+    if (const QTimeZone zone = now.timeZone(); zone.hasTransitions()) {
+        const QDateTime next = zone.nextTransition(now).atUtc;
+        if (next.isValid())
+            m_validUntil = std::min(m_validUntil, next.toMSecsSinceEpoch());
+    }
     m_outOfRange = now.date().year() < 1000 || now.date().year() > 9999;
     m_second = -1;
 }

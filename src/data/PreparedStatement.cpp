@@ -187,15 +187,39 @@ void PreparedStatement::fail() const {
     throw failure(m_db);
 }
 
+TransactionStatements::TransactionStatements(Database& db)
+    : m_database{db}
+    , m_db{db.isServer() ? nullptr : handleOf(db)} {
+    if (!m_db)
+        return;
+    m_begin.emplace(db, QStringLiteral("BEGIN IMMEDIATE"));
+    m_commit.emplace(db, QStringLiteral("COMMIT"));
+}
+
+ImmediateTransaction::ImmediateTransaction(TransactionStatements& statements)
+    : m_db{statements.m_db} {
+    if (!m_db) {
+        beginOnServer(statements.m_database);
+        return;
+    }
+    m_statements = &statements;
+    statements.m_begin->run();
+    m_open = true;
+}
+
 ImmediateTransaction::ImmediateTransaction(Database& db)
     : m_db{db.isServer() ? nullptr : handleOf(db)} {
     if (!m_db) {
-        db.beginTransaction();
-        m_serverDb = &db;
-        m_open = true;
+        beginOnServer(db);
         return;
     }
     runPlain(m_db, "BEGIN IMMEDIATE");
+    m_open = true;
+}
+
+void ImmediateTransaction::beginOnServer(Database& db) {
+    db.beginTransaction();
+    m_serverDb = &db;
     m_open = true;
 }
 
@@ -218,7 +242,10 @@ void ImmediateTransaction::commit() {
         m_serverDb->commitTransaction();
         return;
     }
-    runPlain(m_db, "COMMIT");
+    if (m_statements)
+        m_statements->m_commit->run();
+    else
+        runPlain(m_db, "COMMIT");
     m_open = false;
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 #include <memory>
 
 struct sqlite3;
@@ -53,6 +55,22 @@ private:
     std::unique_ptr<ServerStatement> m_server;
 };
 
+// BEGIN IMMEDIATE and COMMIT prepared once on a connection, for a caller that opens a
+// transaction for each of many rows: its transactions step them instead of compiling both
+// statements every time. `db` must outlive them.
+class TransactionStatements final {
+public:
+    explicit TransactionStatements(Database& db);
+
+private:
+    friend class ImmediateTransaction;
+    Database& m_database;
+    sqlite3* m_db{};
+    // Only on the local file; a server's transactions go through the Database.
+    std::optional<PreparedStatement> m_begin;
+    std::optional<PreparedStatement> m_commit;
+};
+
 // BEGIN IMMEDIATE up to commit(); rolled back when left without commit. Immediate, so a
 // transaction that reads before it writes waits for a writer on another connection instead
 // of failing at its first write. On a server a plain BEGIN: after a failed statement the
@@ -60,6 +78,8 @@ private:
 class ImmediateTransaction final {
 public:
     explicit ImmediateTransaction(Database& db);
+    // With statements prepared on the same connection; they outlive the transaction.
+    explicit ImmediateTransaction(TransactionStatements& statements);
     ~ImmediateTransaction();
 
     ImmediateTransaction(const ImmediateTransaction&) = delete;
@@ -68,7 +88,10 @@ public:
     void commit();
 
 private:
+    void beginOnServer(Database& db);
+
     sqlite3* m_db{};
+    TransactionStatements* m_statements{};
     bool m_open{false};
     // Set on a server instead of m_db.
     Database* m_serverDb{};

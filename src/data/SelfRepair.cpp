@@ -147,8 +147,10 @@ void SelfRepair::sharedDesks(Database& db) {
         qInfo("Coluna %s acrescentada a %s.", qUtf8Printable(column.name),
               qUtf8Printable(column.table));
     }
-    if (db.isShared())
-        ServerSchema::watchRequests(db);
+    if (!db.isShared())
+        return;
+    ServerSchema::watchRequests(db);
+    ServerSchema::watchTables(db);
 }
 
 } // namespace tulipax

@@ -62,6 +62,7 @@ template <typename Fill> ServerInstaller::Result ServerInstaller::prepare(Fill f
             ServerSchema::create(*db);
             fill(*db);
             ServerSchema::watchRequests(*db);
+            ServerSchema::watchTables(*db);
             if (!connection.commit())
                 throw DatabaseError(QStringLiteral("O servidor não confirmou a gravação em %1.")
                                         .arg(m_server.describe()));

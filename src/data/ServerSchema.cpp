@@ -112,10 +112,25 @@ const char* const watchStatements[] = {
        FOR EACH ROW EXECUTE FUNCTION tulipax_request_changed())",
 };
 
-void runAll(Database& db, const auto& list) {
-    QSqlQuery query(db.connection());
-    for (const char* sql : list) {
-        if (!query.exec(QString::fromUtf8(sql)))
+// A statement-level trigger: a bulk insert moves the version once. The row is written in the
+// changing statement's transaction, so a desk that sees the new version sees the change too.
+const char* const versionStatements[] = {
+    "CREATE TABLE IF NOT EXISTS tab_versao (Tabela text PRIMARY KEY, Versao bigint NOT NULL)",
+    R"(CREATE OR REPLACE FUNCTION tulipax_nova_versao() RETURNS trigger
+       LANGUAGE plpgsql AS $$
+       BEGIN
+         INSERT INTO tab_versao (Tabela, Versao) VALUES (TG_TABLE_NAME, 1)
+           ON CONFLICT (Tabela) DO UPDATE SET Versao = tab_versao.Versao + 1;
+         RETURN NULL;
+       END $$)",
+};
+
+// The tables a desk keeps in memory while other desks may change them.
+const char* const watchedTables[] = {"tab_numeronaoenvio"};
+
+void runAll(QSqlQuery& query, const QStringList& statements) {
+    for (const QString& sql : statements) {
+        if (!query.exec(sql))
             throw DatabaseError(
                 DatabaseMessages::serverStatementFailure(query.lastError().nativeErrorCode(),
                                                          query.lastError().databaseText()),
@@ -123,15 +138,37 @@ void runAll(Database& db, const auto& list) {
     }
 }
 
+QStringList texts(const auto& list) {
+    QStringList all;
+    for (const char* sql : list)
+        all << QString::fromUtf8(sql);
+    return all;
+}
+
 } // namespace
 
 void watchRequests(Database& db) {
-    runAll(db, watchStatements);
+    QSqlQuery query(db.connection());
+    runAll(query, texts(watchStatements));
 }
 
 // Run as written: the bodies are the server's own language, not the Jet dialect.
 void create(Database& db) {
-    runAll(db, statements);
+    QSqlQuery query(db.connection());
+    runAll(query, texts(statements));
+}
+
+void watchTables(Database& db) {
+    QStringList all = texts(versionStatements);
+    for (const char* table : watchedTables) {
+        const QString name = QString::fromLatin1(table);
+        all << QStringLiteral("CREATE OR REPLACE TRIGGER %1_versao AFTER INSERT OR UPDATE OR "
+                              "DELETE OR TRUNCATE ON %1 FOR EACH STATEMENT EXECUTE FUNCTION "
+                              "tulipax_nova_versao()")
+                   .arg(name);
+    }
+    QSqlQuery query(db.connection());
+    runAll(query, all);
 }
 
 } // namespace tulipax::ServerSchema

@@ -19,6 +19,12 @@ void create(Database& db);
 inline const QString requestsChannel = QStringLiteral("tulipax_atendimento");
 // The trigger that sends those notices; needs the table. Running it again replaces it.
 void watchRequests(Database& db);
+// What lets a desk that caches a table learn that another desk changed it, without reading
+// the table again: one row per watched table in tab_versao, whose Versao a trigger moves
+// with every statement that changes the table, in that statement's transaction. Needs the
+// program's tables; the installation step runs it once they are there, and running it again
+// changes nothing. Throws DatabaseError.
+void watchTables(Database& db);
 } // namespace ServerSchema
 
 } // namespace tulipax

@@ -164,5 +164,24 @@ TEST_F(PreparedStatementOnLostServer, RunsAgainAfterTheLossButNeverInsideTheLost
     EXPECT_EQ(count(), 3);
 }
 
+// Statements prepared once serve one transaction after another: each keeps its writes only
+// when committed, and a dropped one leaves the next free to begin.
+TEST_F(PreparedStatementTest, PreparedTransactionsServeOneAfterAnother) {
+    PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
+    TransactionStatements statements{*db};
+    const struct {
+        const char* name;
+        bool committed;
+    } runs[] = {{"Ana", true}, {"Bia", false}, {"Caio", true}, {"Davi", false}, {"Eva", true}};
+    for (const auto& run : runs) {
+        ImmediateTransaction transaction{statements};
+        insert.run({QString::fromUtf8(run.name)});
+        if (run.committed)
+            transaction.commit();
+    }
+    EXPECT_EQ(rows(), (QStringList{QStringLiteral("Ana|0|não"), QStringLiteral("Caio|0|não"),
+                                   QStringLiteral("Eva|0|não")}));
+}
+
 } // namespace
 } // namespace tulipax::testing

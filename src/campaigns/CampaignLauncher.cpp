@@ -93,7 +93,7 @@ template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
                             m_stop,
                             m_errors,
                             std::move(exitList),
-                            m_db.fileName()};
+                            m_db};
     context.owner = m_owner;
     context.buttonForm = buttonForm;
     context.rememberMenu = [target = m_menus](const QString& chatId,

@@ -266,9 +266,9 @@ void CampaignWorker::readRestOfList(CampaignInput& input) {
 }
 
 // The worker's own connection, made on its thread; the journal's tables are created there
-// when the file lacks them.
+// when the database lacks them.
 void CampaignWorker::openJournal() {
-    m_db = Database::open(m.databaseFile);
+    m_db = m.database.openForCurrentThread();
     m_journal = std::make_unique<CampaignJournal>(*m_db, m.clock, m.owner);
 }
 

@@ -40,8 +40,9 @@ struct CampaignContext {
     std::atomic<bool>& stop;
     ErrorList& errors;
     ExitListState exitList;
-    // The worker opens its own connections to it for the journal and the do-not-send lookup.
-    QString databaseFile;
+    // The window's database: the worker opens its own connection to the same file or server
+    // for the journal and the do-not-send lookup.
+    const Database& database;
     // Who owns the campaign in the journal: this process.
     ProcessStamp owner;
     // The setting "Botoes" as the campaign started, and where the numbered options sent to a

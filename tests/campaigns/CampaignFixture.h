@@ -258,12 +258,9 @@ inline QList<QStringList> gridOf(const QStringList& numbers, int width = 4) {
     return grid;
 }
 
-// The backends a campaign runs on in these suites. The worker opens its own connection from
-// the database file's path (CampaignContext::databaseFile), which names no server, so a
-// campaign cannot yet run on the server; once the worker opens its connection as the other
-// threads do (Database::openForCurrentThread), this becomes bothBackends().
+// The backends a campaign runs on in these suites.
 inline auto campaignBackends() {
-    return ::testing::Values(Backend::LocalFile);
+    return bothBackends();
 }
 
 // An installed database (the local file or the tests' server), the exit list off, the opt-out text

@@ -83,7 +83,17 @@ int main(int argc, char** argv) {
     }
     // The browser runtime reads its settings and sets the browser's switches before the
     // application object exists; the switches are read when the application starts.
+#ifdef TULIPAX_TEST_AUTOMATION
+    // End-to-end runs of several desks take hundreds of requests through the attendance and
+    // engine pauses and the desks' lease periods in minutes; never set in normal use.
+    const double deskSpeed = qEnvironmentVariable("TULIPAX_TEST_DESK_SPEED").toDouble();
+    tulipax::RealClock clock{deskSpeed};
+    if (deskSpeed > 1.0)
+        std::fprintf(stderr, "Tulipax: pausas %.0f vezes mais curtas (ajuste de teste).\n",
+                     deskSpeed);
+#else
     tulipax::RealClock clock;
+#endif
     tulipax::TCEFConfig runtime{clock, dataRoot, scriptUrl(endpoints)};
     if (!runtime.StartMainProcess()) {
         std::fputs("Tulipax: o navegador embutido não pôde ser iniciado.\n", stderr);

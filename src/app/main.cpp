@@ -28,6 +28,7 @@
 #include <memory>
 
 #ifdef TULIPAX_TEST_AUTOMATION
+#include "app/ShortPausesClock.h"
 #include "app/TestAutomation.h"
 #endif
 
@@ -83,17 +84,7 @@ int main(int argc, char** argv) {
     }
     // The browser runtime reads its settings and sets the browser's switches before the
     // application object exists; the switches are read when the application starts.
-#ifdef TULIPAX_TEST_AUTOMATION
-    // End-to-end runs of several desks take hundreds of requests through the attendance and
-    // engine pauses and the desks' lease periods in minutes; never set in normal use.
-    const double deskSpeed = qEnvironmentVariable("TULIPAX_TEST_DESK_SPEED").toDouble();
-    tulipax::RealClock clock{deskSpeed};
-    if (deskSpeed > 1.0)
-        std::fprintf(stderr, "Tulipax: pausas %.0f vezes mais curtas (ajuste de teste).\n",
-                     deskSpeed);
-#else
     tulipax::RealClock clock;
-#endif
     tulipax::TCEFConfig runtime{clock, dataRoot, scriptUrl(endpoints)};
     if (!runtime.StartMainProcess()) {
         std::fputs("Tulipax: o navegador embutido não pôde ser iniciado.\n", stderr);
@@ -110,7 +101,19 @@ int main(int argc, char** argv) {
     tulipax::SystemRandom random;
     tulipax::WidgetDialogs dialogs;
     tulipax::SystemDesktop desktop;
-    const tulipax::PlatformServices platform{&clock, &random, &dialogs, &desktop};
+    tulipax::Clock* platformClock = &clock;
+#ifdef TULIPAX_TEST_AUTOMATION
+    // End-to-end runs of several desks take hundreds of attendances through the attendance
+    // and engine pauses in minutes; never set in normal use. Timers keep their real pace.
+    const double pauseSpeed = qEnvironmentVariable("TULIPAX_TEST_PAUSE_SPEED").toDouble();
+    tulipax::ShortPausesClock shortPauses{clock, pauseSpeed};
+    if (pauseSpeed > 1.0) {
+        std::fprintf(stderr, "Tulipax: pausas %.0f vezes mais curtas (ajuste de teste).\n",
+                     pauseSpeed);
+        platformClock = &shortPauses;
+    }
+#endif
+    const tulipax::PlatformServices platform{platformClock, &random, &dialogs, &desktop};
 
     const std::unique_ptr<tulipax::Database> db = tulipax::openStartupDatabase(dialogs);
     if (!db)

@@ -310,6 +310,11 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
         return widget ? QStringLiteral("ok ") + escaped(textOf(widget))
                       : QStringLiteral("error no widget ") + argument;
     }
+    if (verb == QLatin1String("checked")) {
+        const auto* box = qobject_cast<QAbstractButton*>(find(argument));
+        return box ? QStringLiteral("ok %1").arg(box->isChecked() ? 1 : 0)
+                   : QStringLiteral("error no button ") + argument;
+    }
     if (verb == QLatin1String("rows") || verb == QLatin1String("cell")) {
         const QStringList parts = argument.split(QLatin1Char(' '));
         const auto* view = qobject_cast<QAbstractItemView*>(find(parts.value(0)));

@@ -20,6 +20,7 @@ namespace tulipax {
 //   doubleclick <objectName>        a double click on the widget's centre
 //   type <objectName> <text>        replaces the text of an edit box ("\n" for a new line)
 //   text <objectName>               the text of a label, edit box or button
+//   checked <objectName or caption> "ok 1" when the check box or button is ticked, else "ok 0"
 //   choose <objectName> <text>      selects the tab or combo box entry shown as <text>, or
 //                                   clicks the list or grid row whose first column shows it
 //   rows <objectName>               how many rows a grid or list has

@@ -353,8 +353,8 @@ QWidget* MainWindow::buildContent() {
     m_contacts = new ContactsPage{m_engine, m_platform, m_guard.runner(), {}, m_stack};
     m_reports = new ReportsPage{m_db, m_platform, m_guard.runner(), m_stack};
     m_sms = new SmsPage{m_side.modem->modem(), m_platform, m_guard.runner(), m_stack};
-    m_settings =
-        new SettingsPage{m_db, m_shellSettings, *m_repair, m_guard, *m_platform.dialogs, m_stack};
+    m_settings = new SettingsPage{
+        m_db, m_shellSettings, *m_repair, m_guard, *m_platform.dialogs, m_dataRoot, m_stack};
     for (PageFrame* page : pages())
         m_stack->addWidget(page);
     return m_stack;

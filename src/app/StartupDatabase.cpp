@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/DatabaseIntegrity.h"
 #include "data/DatabaseMessages.h"
+#include "data/DatabaseSetting.h"
 #include "data/SelfRepair.h"
 #include "platform/DataRoot.h"
 #include "platform/Dialogs.h"
@@ -35,9 +36,7 @@ void addMissingReplies(Database& db) {
     }
 }
 
-} // namespace
-
-std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs) {
+std::unique_ptr<Database> openLocalFile(Dialogs& dialogs) {
     const QString file = DataRoot::databaseFile();
     try {
         keepDamagedCopy(file, dialogs);
@@ -48,6 +47,41 @@ std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs) {
         qWarning("%s", qUtf8Printable(error.message()));
         dialogs.error(error.message(), kCaption);
         return nullptr;
+    }
+}
+
+// One question that says why and offers the way out; true when a new setting was saved.
+bool offerSettingDialog(const QString& why, Dialogs& dialogs,
+                        const DatabaseSettingEditor& editSetting) {
+    qWarning("%s", qUtf8Printable(why));
+    if (!editSetting) {
+        dialogs.error(why, kCaption);
+        return false;
+    }
+    return dialogs.confirm(why + QStringLiteral("\n\nDeseja abrir a configuração do banco de "
+                                                "dados para corrigir a conexão ou voltar ao "
+                                                "banco de dados local deste computador?"),
+                           kCaption) &&
+           editSetting();
+}
+
+} // namespace
+
+std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs,
+                                              const DatabaseSettingEditor& editSetting) {
+    const QString settingFile = DatabaseSetting::fileIn(DataRoot::path());
+    for (;;) {
+        try {
+            const DatabaseSetting setting = DatabaseSetting::read(settingFile);
+            if (setting.isLocal())
+                return openLocalFile(dialogs);
+            std::unique_ptr<Database> db = setting.open(DataRoot::databaseFile());
+            addMissingReplies(*db);
+            return db;
+        } catch (const DatabaseError& error) {
+            if (!offerSettingDialog(error.message(), dialogs, editSetting))
+                return nullptr;
+        }
     }
 }
 

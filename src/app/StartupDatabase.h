@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
 #include <memory>
 
 namespace tulipax {
@@ -13,6 +16,15 @@ class Dialogs;
 // writes to it, and the user is told where the copy is; when no copy can be made the file
 // is left untouched and nothing is returned. A reserved chatbot reply missing from the file
 // is added with its starting text.
-std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs);
+//
+// Which database is opened is the data root's database setting (DatabaseSetting): the local
+// file, or a database on a PostgreSQL server. When the setting cannot be read or the server
+// cannot be reached, the user is told why in one question that offers the setting's dialog,
+// so a desk whose server is gone is never stuck: `editSetting` shows that dialog and returns
+// true when a new setting was saved, which is then tried; without it, or when the user
+// declines, nothing is returned.
+using DatabaseSettingEditor = std::function<bool()>;
+std::unique_ptr<Database> openStartupDatabase(Dialogs& dialogs,
+                                              const DatabaseSettingEditor& editSetting = {});
 
 } // namespace tulipax

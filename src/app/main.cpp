@@ -5,6 +5,7 @@
 #include "app/VodezirMainWindowEngine.h"
 #include "app/browser/TimingMarks.h"
 #include "app/browser/WebStartPageBrowser.h"
+#include "app/settings/DatabaseSettingsDialog.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "engine/Vodezir.h"
@@ -115,7 +116,15 @@ int main(int argc, char** argv) {
 #endif
     const tulipax::PlatformServices platform{platformClock, &random, &dialogs, &desktop};
 
-    const std::unique_ptr<tulipax::Database> db = tulipax::openStartupDatabase(dialogs);
+    // A desk whose database server cannot be reached mends its setting here, or goes back to
+    // the local file, instead of being unable to start.
+    const auto editDatabaseSetting = [&dialogs, &dataRoot] {
+        tulipax::DatabaseSettingsDialog dialog{tulipax::DatabaseSetting::fileIn(dataRoot),
+                                               tulipax::DataRoot::databaseFile(), dialogs};
+        return dialog.exec() == QDialog::Accepted;
+    };
+    const std::unique_ptr<tulipax::Database> db =
+        tulipax::openStartupDatabase(dialogs, editDatabaseSetting);
     if (!db)
         return 1;
     // Every way out checkpoints the database into BD.mdb before the process ends, so the

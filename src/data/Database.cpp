@@ -182,6 +182,10 @@ struct Database::Private {
     QString name;
     QSqlDatabase db;
     std::optional<ServerAddress> server;
+    // Nested transaction() calls join the outermost one.
+    int transactionDepth{};
+    // A statement found the server gone; the next one outside a transaction reconnects.
+    mutable bool lost{};
 
     ~Private() {
         close();
@@ -215,10 +219,12 @@ struct Database::Private {
     // library, which has lost the connection. Classes 08 and 57P say the same from the server.
     DatabaseError serverError(const QSqlError& error) const {
         const QString state = error.nativeErrorCode();
-        const PGconn* conn = serverHandle(db);
-        if (!conn || PQstatus(conn) == CONNECTION_BAD || state.isEmpty() ||
-            state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
-            return DatabaseError(DatabaseMessages::serverLost(file, error.databaseText()));
+        if (connectionLost() || state.isEmpty() || state.startsWith(QLatin1String("08")) ||
+            state.startsWith(QLatin1String("57P"))) {
+            lost = true;
+            return DatabaseError(DatabaseMessages::serverLost(file, error.databaseText()),
+                                 DatabaseFault::ConnectionLost);
+        }
         return DatabaseError(DatabaseMessages::serverStatementFailure(state, error.databaseText()),
                              DatabaseMessages::serverFaultOf(state));
     }
@@ -255,8 +261,54 @@ struct Database::Private {
     }
 
     void checkOpen() const {
-        if (!db.isOpen())
+        // A server connection whose reopening failed is tried again by the next statement.
+        if (!db.isOpen() && !(server && lost))
             throw DatabaseError(DatabaseMessages::closedConnection(file));
+    }
+
+    bool connectionLost() const {
+        const PGconn* conn = serverHandle(db);
+        return lost || !conn || PQstatus(conn) == CONNECTION_BAD;
+    }
+
+    // A server that went away and came back is reached again by the next statement, but never
+    // inside a transaction: the statements before the loss died with it, and the ones after
+    // it must not be kept without them. The transaction's owner rolls back first.
+    void reconnectIfLost() {
+        if (!connectionLost())
+            return;
+        if (transactionDepth > 0)
+            throw DatabaseError(DatabaseMessages::serverLost(
+                                    file, QStringLiteral("a transação em andamento foi perdida")),
+                                DatabaseFault::ConnectionLost);
+        qWarning("Reconectando ao banco de dados %s", qUtf8Printable(file));
+        db.close();
+        if (!db.open())
+            throw DatabaseError(
+                DatabaseMessages::serverOpenFailure(file, db.lastError().databaseText()),
+                DatabaseFault::ConnectionLost);
+        lost = false;
+        startServerSession();
+    }
+
+    void runPlain(const char* sql) {
+        QSqlQuery query(db);
+        checkOpen();
+        if (server)
+            reconnectIfLost();
+        if (!query.exec(QString::fromLatin1(sql)))
+            throw server ? serverError(query.lastError()) : statementError(query.lastError());
+    }
+
+    // Ends a transaction that failed. On a lost connection there is nothing left to roll back:
+    // the server has already dropped it.
+    void rollBack() {
+        QSqlQuery query(db);
+        if (server && connectionLost())
+            return;
+        if (!query.exec(QStringLiteral("ROLLBACK")))
+            qWarning("Falha ao desfazer a transação em %s: %s", qUtf8Printable(file),
+                     qUtf8Printable(query.lastError().databaseText()));
     }
 
     [[noreturn]] void failOpen(const QSqlError& error) const {
@@ -265,11 +317,12 @@ struct Database::Private {
                             DatabaseMessages::faultOf(code));
     }
 
-    void run(QSqlQuery& query, const QString& sql, const QString& jetSql,
-             const SqlParams& params) const {
+    void run(QSqlQuery& query, const QString& sql, const QString& jetSql, const SqlParams& params) {
         checkOpen();
-        if (server)
+        if (server) {
+            reconnectIfLost();
             return runOnServer(query, sql, jetSql, params);
+        }
         if (!query.prepare(sql))
             throw statementError(query.lastError());
         for (const QString& name : JetDialect::parameterNames(jetSql))
@@ -432,7 +485,28 @@ qint64 Database::lastInsertId() {
     return id.integer(0, QStringLiteral("Id"));
 }
 
+void Database::transaction(const std::function<void()>& work) {
+    if (d->transactionDepth > 0) {
+        work();
+        return;
+    }
+    // Immediate on the local file: a transaction that reads before it writes waits for a
+    // writer on another connection at its start instead of failing half-way.
+    d->runPlain(d->server ? "BEGIN" : "BEGIN IMMEDIATE");
+    ++d->transactionDepth;
+    try {
+        work();
+        d->runPlain("COMMIT");
+    } catch (...) {
+        d->rollBack();
+        d->transactionDepth = 0;
+        throw;
+    }
+    d->transactionDepth = 0;
+}
+
 void Database::close() {
+    d->lost = false; // closed on purpose: never reopened behind the owner's back
     d->close();
 }
 

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -17,8 +18,8 @@ namespace tulipax {
 
 // Why the database failed, as far as the advice to the user differs: another program holds
 // the file, the file is damaged, or the disk refused the write (full, failing, or a file-size
-// limit).
-enum class DatabaseFault { Locked, Damaged, DiskFailure, Other };
+// limit). ConnectionLost: the server went away; the next statement reconnects.
+enum class DatabaseFault { Locked, Damaged, DiskFailure, ConnectionLost, Other };
 
 // A database failure, with a Portuguese message ready to show to the user.
 class DatabaseError final : public std::runtime_error {
@@ -81,6 +82,11 @@ public:
 
     ResultSet select(const QString& jetSql, const SqlParams& params = {});
     void execute(const QString& jetSql, const SqlParams& params = {});
+    // Runs `work` as one transaction: committed when it returns, rolled back when it throws
+    // (the exception goes on). On the server a failed statement aborts the whole transaction,
+    // so nothing of `work` is kept on either backend. A call inside `work` joins it. A server
+    // connection lost inside is not reopened before the transaction has ended.
+    void transaction(const std::function<void()>& work);
     // The counter value the last insert of this connection gave its row.
     qint64 lastInsertId();
 

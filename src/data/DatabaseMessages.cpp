@@ -158,8 +158,7 @@ QString serverOpenFailure(const QString& server, const QString& engineText) {
 
 QString serverLost(const QString& server, const QString& engineText) {
     return QStringLiteral("A conexão com o servidor do banco de dados %1 foi perdida (%2). "
-                          "Nenhuma alteração desta ação foi gravada; tente novamente quando o "
-                          "servidor voltar.")
+                          "O programa volta a se conectar na próxima ação.")
         .arg(server, engineText.trimmed());
 }
 
@@ -176,6 +175,7 @@ QString serverStatementFailure(const QString& sqlState, const QString& engineTex
             .arg(text);
     case DatabaseFault::Damaged:
         return QStringLiteral("O banco de dados do servidor está danificado (%1).").arg(text);
+    case DatabaseFault::ConnectionLost: // told apart before the state is read
     case DatabaseFault::Other:
         break;
     }

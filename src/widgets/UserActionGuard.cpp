@@ -17,6 +17,8 @@ UserActionGuard::Source sourceOf(DatabaseFault fault) {
         return UserActionGuard::Source::DamagedDatabase;
     case DatabaseFault::DiskFailure:
         return UserActionGuard::Source::DiskFailure;
+    case DatabaseFault::ConnectionLost:
+        return UserActionGuard::Source::LostServer;
     case DatabaseFault::Locked:
     case DatabaseFault::Other:
         break;
@@ -48,6 +50,10 @@ Advice adviceFor(UserActionGuard::Source source) {
                 "O disco está cheio ou com defeito: libere espaço no disco e tente novamente. "
                 "Se persistir, copie a pasta do banco de dados para um lugar seguro e solicite "
                 "atendimento do suporte."};
+    case UserActionGuard::Source::LostServer:
+        return {"O que a ação ainda não tinha concluído não foi gravado. ",
+                "Confira se o servidor do banco de dados está ligado e se a rede funciona, e "
+                "tente novamente."};
     case UserActionGuard::Source::Other:
         break;
     }

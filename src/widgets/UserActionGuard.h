@@ -24,8 +24,9 @@ public:
     // run() as the pages and dialogs below the window take it; the guard must outlive it.
     ActionRunner runner();
 
-    // Database: the file is locked or failed in a way with no advice of its own.
-    enum class Source { Database, DamagedDatabase, DiskFailure, Other };
+    // Database: the file is locked or failed in a way with no advice of its own. LostServer:
+    // the connection to the database server was lost; the next action reconnects.
+    enum class Source { Database, DamagedDatabase, DiskFailure, LostServer, Other };
     // The message shown for a failure of `what` with the reason given by the failing layer.
     // `done` names what the action kept before it failed; without it the message says that
     // nothing was changed.

@@ -1,8 +1,11 @@
 #include "app/StartupDatabase.h"
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
+#include "data/DatabaseSetting.h"
+#include "data/ServerInstaller.h"
 #include "platform/DataRoot.h"
 #include "platform/testing/ScriptedDialogs.h"
+#include "support/PostgresServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +112,83 @@ TEST(StartupDatabase, AMissingReservedReplyIsAddedAtStartWithoutABox) {
         const QStringList found = texts(added);
         ASSERT_EQ(found.size(), 1) << added;
         EXPECT_FALSE(found[0].trimmed().isEmpty()) << added;
+    }
+    qunsetenv("TULIPAX_HOME");
+}
+
+} // namespace
+} // namespace tulipax::testing
+
+namespace tulipax::testing {
+namespace {
+
+// A desk set to a shared server: it opens the server's database; when the server cannot be
+// reached or the setting cannot be used, one question says why and offers the setting's
+// dialog, whose new setting (here: back to the local file) is then opened.
+TEST(StartupDatabase, AServerSettingIsOpenedAndAFailingOneOffersTheDialog) {
+    if (PostgresServer::skipped())
+        GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+    PostgresServer server;
+    ASSERT_EQ(server.error().toStdString(), "");
+    QTemporaryDir home;
+    qputenv("TULIPAX_HOME", home.path().toUtf8());
+    ASSERT_EQ(DatabaseInstaller{home.path()}.install(), DatabaseInstaller::Result::Installed);
+    const ServerAddress address = server.newDatabase();
+    ASSERT_EQ(ServerInstaller{address}.install(), ServerInstaller::Result::Installed);
+    const QString settingFile = DatabaseSetting::fileIn(home.path());
+    DatabaseSetting{address}.write(settingFile);
+    {
+        ScriptedDialogs dialogs;
+        const auto db = openStartupDatabase(dialogs, [] { return false; });
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->fileName(), address.describe());
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+    }
+    server.stop();
+
+    enum class Edit { NotAsked, Declined, BackToLocal };
+    const struct {
+        const char* name;
+        const char* settingText; // null: the unreachable server's setting
+        bool openDialog;
+        Edit edit;
+        const char* phrase;
+    } cases[] = {
+        {"declined", nullptr, false, Edit::NotAsked, "não responde"},
+        {"dialog cancelled", nullptr, true, Edit::Declined, "não responde"},
+        {"back to local", nullptr, true, Edit::BackToLocal, "não responde"},
+        {"password in the file", "[BancoDeDados]\nTipo=postgresql\nServidor=db\nBanco=x\nSenha=s\n",
+         true, Edit::BackToLocal, "senha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.settingText) {
+            QFile file{settingFile};
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.settingText);
+        } else {
+            DatabaseSetting{address}.write(settingFile);
+        }
+        ScriptedDialogs dialogs;
+        dialogs.answerNextConfirm(c.openDialog);
+        int edits = 0;
+        const auto db = openStartupDatabase(dialogs, [&] {
+            ++edits;
+            if (c.edit == Edit::BackToLocal)
+                DatabaseSetting{}.write(settingFile);
+            return c.edit == Edit::BackToLocal;
+        });
+        EXPECT_EQ(edits, c.edit == Edit::NotAsked ? 0 : 1);
+        ASSERT_EQ(dialogs.shown().size(), 1);
+        EXPECT_EQ(dialogs.shown()[0].kind, ScriptedDialogs::Kind::Confirm);
+        EXPECT_TRUE(dialogs.shown()[0].text.contains(QString::fromUtf8(c.phrase)))
+            << dialogs.shown()[0].text.toStdString();
+        if (c.edit == Edit::BackToLocal) {
+            ASSERT_NE(db, nullptr);
+            EXPECT_EQ(db->fileName(), DataRoot::databaseFile());
+        } else {
+            EXPECT_EQ(db, nullptr);
+        }
     }
     qunsetenv("TULIPAX_HOME");
 }

@@ -518,7 +518,7 @@ TEST(ServerFaults, EachFailureTellsItsCause) {
              own.stop();
              db->execute(QStringLiteral("insert into tab_teste (Texto) values ('perdido')"));
          },
-         DatabaseFault::Other,
+         DatabaseFault::ConnectionLost,
          QStringLiteral("A conexão com o servidor do banco de dados ") + address.describe() +
              QStringLiteral(" foi perdida")},
         {"no server answers", [&] { Database::open(address); }, DatabaseFault::Other,
@@ -586,6 +586,113 @@ TEST(ServerAddress, ReadsTheConnectionItems) {
         EXPECT_FALSE(ServerAddress::parse(wrong, &error)) << wrong.join(' ').toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+} // namespace
+} // namespace tulipax::testing
+
+namespace tulipax::testing {
+namespace {
+
+TEST_P(Statements, TransactionKeepsAllOrNothing) {
+    const auto names = [this] {
+        QStringList found;
+        const ResultSet rows =
+            db->select(QStringLiteral("select Numero from tab_numeronaoenvio order by Numero"));
+        for (int row = 0; row < rows.count(); ++row)
+            found << rows.text(row, QStringLiteral("Numero"));
+        return found;
+    };
+    const auto insert = [this](const char* name) {
+        db->execute(QStringLiteral("insert into tab_numeronaoenvio (Numero) values (:SNum)"),
+                    {{"SNum", QString::fromLatin1(name)}});
+    };
+    db->transaction([&] {
+        insert("a");
+        db->transaction([&] { insert("b"); });
+    });
+    EXPECT_EQ(names(), (QStringList{"a", "b"}));
+    // A failing statement ends the transaction (on the server it aborts it): nothing of it is
+    // kept, and the connection goes on.
+    EXPECT_THROW(db->transaction([&] {
+        insert("c");
+        db->execute(QStringLiteral("insert into tab_inexistente values (1)"));
+    }),
+                 DatabaseError);
+    EXPECT_THROW(db->transaction([&] {
+        insert("d");
+        throw std::runtime_error("o usuário cancelou");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(names(), (QStringList{"a", "b"}));
+    insert("e");
+    EXPECT_EQ(names(), (QStringList{"a", "b", "e"}));
+}
+
+// A server of its own, since this one is stopped in the middle.
+class LostServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer::skipped())
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        ASSERT_EQ(server.error().toStdString(), "");
+        address = server.newDatabase();
+        db = Database::open(address);
+        // The tests' server defers commits; these must outlive its sudden stop.
+        QSqlQuery(db->connection()).exec(QStringLiteral("SET synchronous_commit = on"));
+        db->execute(QStringLiteral("create table tab_teste (Numero INTEGER)"));
+    }
+
+    qint64 count() {
+        return db->select(QStringLiteral("select count(*) AS N from tab_teste"))
+            .integer(0, QStringLiteral("N"));
+    }
+
+    void insert() { db->execute(QStringLiteral("insert into tab_teste (Numero) values (1)")); }
+
+    DatabaseFault faultOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const DatabaseError& e) {
+            lastMessage = e.message();
+            return e.fault();
+        }
+        return DatabaseFault::Other;
+    }
+
+    PostgresServer server;
+    ServerAddress address;
+    std::unique_ptr<Database> db;
+    QString lastMessage;
+};
+
+TEST_F(LostServer, AnActionFailsWithOneMessageAndTheNextOneReconnects) {
+    insert();
+    server.stop();
+    EXPECT_EQ(faultOf([&] { insert(); }), DatabaseFault::ConnectionLost);
+    EXPECT_TRUE(lastMessage.contains(QStringLiteral("foi perdida"))) << lastMessage.toStdString();
+    // Still down: the reconnect of the next action fails the same way, and nothing hangs.
+    EXPECT_EQ(faultOf([&] { count(); }), DatabaseFault::ConnectionLost);
+    EXPECT_TRUE(lastMessage.contains(QStringLiteral("não responde"))) << lastMessage.toStdString();
+    ASSERT_EQ(server.restart().toStdString(), "");
+    insert();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(LostServer, AConnectionLostInsideATransactionKeepsNothingAndReconnectsAfter) {
+    EXPECT_EQ(faultOf([&] {
+                  db->transaction([&] {
+                      insert();
+                      server.stop();
+                      ASSERT_EQ(server.restart().toStdString(), "");
+                      insert(); // the connection died with the first server
+                      insert();
+                  });
+              }),
+              DatabaseFault::ConnectionLost);
+    EXPECT_EQ(count(), 0) << "the insert before the loss is not kept";
+    insert();
+    EXPECT_EQ(count(), 1);
 }
 
 } // namespace

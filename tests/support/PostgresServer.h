@@ -73,6 +73,13 @@ public:
              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")});
     }
 
+    // After stop(): the same server, with its databases, takes connections again.
+    QString restart() {
+        if (m_running)
+            return {};
+        return m_error = launch();
+    }
+
 private:
     static constexpr int port = 5432; // on a socket of its own folder, so never in conflict
 
@@ -127,6 +134,10 @@ private:
                      QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")});
             !failed.isEmpty())
             return failed;
+        return launch();
+    }
+
+    QString launch() {
         const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "
                                                "-c full_page_writes=off -c synchronous_commit=off")
                                     .arg(m_dir.path())

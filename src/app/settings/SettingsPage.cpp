@@ -1,6 +1,7 @@
 #include "app/settings/SettingsPage.h"
 
 #include "app/DurationText.h"
+#include "app/settings/DatabaseSettingsDialog.h"
 #include "data/Database.h"
 #include "data/SelfRepair.h"
 #include "data/ShellSettings.h"
@@ -10,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -137,13 +139,15 @@ const SettingsPage::Reply SettingsPage::kChatbotReplies[] = {
 };
 
 SettingsPage::SettingsPage(Database& db, ShellSettings& shell, SelfRepair& repair,
-                           UserActionGuard& guard, Dialogs& dialogs, QWidget* parent)
+                           UserActionGuard& guard, Dialogs& dialogs, QString dataRoot,
+                           QWidget* parent)
     : PageFrame{QStringLiteral("Configurações do Sistema"), parent}
     , m_general{db}
     , m_shell{shell}
     , m_repair{repair}
     , m_guard{guard}
-    , m_dialogs{dialogs} {
+    , m_dialogs{dialogs}
+    , m_dataRoot{std::move(dataRoot)} {
     QTabWidget* tabs = addTabs(
         {QStringLiteral("Lista de Saída"), QStringLiteral("Rejeitar ligação"),
          QStringLiteral("Rejeitar áudio"), QStringLiteral("Chatbot"),
@@ -158,6 +162,7 @@ SettingsPage::SettingsPage(Database& db, ShellSettings& shell, SelfRepair& repai
     // These tabs offer nothing to the user; the phone kind keeps its stored value.
     for (int index = tabs->count() - kHiddenTabs; index < tabs->count(); ++index)
         tabs->setTabVisible(index, false);
+    buildDatabaseRow();
     connectControls();
 }
 
@@ -333,7 +338,44 @@ void SettingsPage::buildPhoneTab(QWidget* tab) {
     tab->layout()->addWidget(m_phoneKind);
 }
 
+// Below the tabs, seen from every tab: where the data lives decides what the rest shows.
+void SettingsPage::buildDatabaseRow() {
+    m_databaseLabel = new QLabel{this};
+    m_databaseButton = new QPushButton{QStringLiteral("Banco de dados…"), this};
+    m_databaseButton->setObjectName(QStringLiteral("BotaoBancoDados"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_databaseLabel, 1);
+    row->addWidget(m_databaseButton);
+    body()->addLayout(row);
+    showDatabaseSetting();
+}
+
+void SettingsPage::showDatabaseSetting() {
+    QString where;
+    try {
+        const DatabaseSetting setting = DatabaseSetting::read(DatabaseSetting::fileIn(m_dataRoot));
+        where = setting.server
+                    ? QStringLiteral("servidor PostgreSQL, ") + setting.server->describe()
+                    : QStringLiteral("local, neste computador");
+    } catch (const DatabaseError& error) {
+        where = QStringLiteral("configuração inválida");
+        qWarning("%s", qUtf8Printable(error.message()));
+    }
+    m_databaseLabel->setText(QStringLiteral("Banco de dados: ") + where);
+}
+
+// Window-modal without a nested event loop; the dialog deletes itself when closed.
+void SettingsPage::openDatabaseDialog() {
+    auto* dialog = new DatabaseSettingsDialog{
+        DatabaseSetting::fileIn(m_dataRoot),
+        QDir{m_dataRoot}.filePath(QStringLiteral("BDLOCAL/BD.mdb")), m_dialogs, this};
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, &SettingsPage::showDatabaseSetting);
+    dialog->open();
+}
+
 void SettingsPage::connectControls() {
+    connect(m_databaseButton, &QPushButton::clicked, this, &SettingsPage::openDatabaseDialog);
     connect(m_exitList, &QCheckBox::toggled, this, &SettingsPage::exitListToggled);
     connect(m_exitButton, &QCheckBox::toggled, this, &SettingsPage::exitButtonToggled);
     connect(m_saveExitReplies, &QPushButton::clicked, this,

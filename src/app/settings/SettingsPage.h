@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,8 +32,9 @@ class UserActionGuard;
 class SettingsPage final : public PageFrame {
     Q_OBJECT
 public:
+    // `dataRoot` holds the database setting that "Banco de dados…" edits.
     SettingsPage(Database& db, ShellSettings& shell, SelfRepair& repair, UserActionGuard& guard,
-                 Dialogs& dialogs, QWidget* parent = nullptr);
+                 Dialogs& dialogs, QString dataRoot, QWidget* parent = nullptr);
 
     // Rereads what the page shows each time it is opened. False when a missing table had to
     // be created: the page is then not opened and the user chooses it again.
@@ -79,6 +81,11 @@ public:
 
     QComboBox* phoneKind() const { return m_phoneKind; }
 
+    // "Banco de dados…": the database setting's dialog, below the tabs.
+    QPushButton* databaseButton() const { return m_databaseButton; }
+    // What the setting names, beside the button.
+    QLabel* databaseLabel() const { return m_databaseLabel; }
+
 signals:
     // The chatbot editor's "Habilitar Chatbot?" has to follow: the exit word is only
     // answered while the chatbot runs.
@@ -106,6 +113,9 @@ private:
     QWidget* buildButtonsColumn(QWidget* tab);
     void buildNoticeTab(QWidget* tab);
     void buildPhoneTab(QWidget* tab);
+    void buildDatabaseRow();
+    void showDatabaseSetting();
+    void openDatabaseDialog();
     void connectControls();
 
     void loadPhoneKind();
@@ -147,6 +157,7 @@ private:
     SelfRepair& m_repair;
     UserActionGuard& m_guard;
     Dialogs& m_dialogs;
+    QString m_dataRoot;
 
     QCheckBox* m_exitList{};
     QCheckBox* m_exitButton{};
@@ -172,6 +183,8 @@ private:
     QLineEdit* m_noticeInterval{};
     QPushButton* m_saveNotice{};
     QComboBox* m_phoneKind{};
+    QPushButton* m_databaseButton{};
+    QLabel* m_databaseLabel{};
 };
 
 } // namespace tulipax

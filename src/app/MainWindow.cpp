@@ -176,6 +176,12 @@ void MainWindow::createSideWindows(SideWindows given) {
     if (!m_side.attendance)
         m_side.attendance = new AttendanceRequestsWindow{
             m_db, m_engine, *m_platform.clock, *m_platform.dialogs, m_guard.runner(), this};
+    // Other desks on a shared database: their changes reload the list, their requests alert.
+    auto* watch =
+        new AttendanceWatch{m_db, *m_platform.desktop, dataFile("MSN.mp3"), alertClick(), this};
+    m_side.attendance->follow(*watch);
+    m_guard.run(QStringLiteral("acompanhar as solicitações de atendimento"),
+                [watch] { watch->start(); });
 }
 
 void MainWindow::buildLayout() {
@@ -492,6 +498,7 @@ void MainWindow::createConversationManager(int inactivityMsecs) {
     m_chatbot = std::make_unique<Chatbot>(*m_engine, m_db, m_platform, settings);
     m_chatbot->intake().setEditorTicked(
         [this] { return m_chatbotEditor->chatbotSwitch()->isChecked(); });
+    m_chatbot->intake().setAnswersHere([this] { return m_chatbotEditor->answersHere(); });
     m_chatbot->keywords().setOnAlertClicked(alertClick());
     m_side.attendance->setNumberedReplies(&m_chatbot->numberedReplies());
 }
@@ -811,9 +818,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::runCloseSequence() {
     // Every start begins with the chatbot off; a database failure here must not keep the
-    // program from ending, so it is only logged.
+    // program from ending, so it is only logged. On a shared database the switch is the
+    // answering desk's: another desk leaving must not stop it.
     try {
-        m_shellSettings.setChatbotOn(false);
+        if (!m_chatbotEditor || m_chatbotEditor->answersHere())
+            m_shellSettings.setChatbotOn(false);
     } catch (const DatabaseError& error) {
         qWarning("Não foi possível desligar o chatbot: %s", qUtf8Printable(error.message()));
     }

@@ -26,10 +26,12 @@ void keepDamagedCopy(const QString& file, Dialogs& dialogs) {
 }
 
 // A file of an older installation may lack reserved replies, whose senders would then have
-// nothing to say. Adding them is no reason to stop the start: a failure is only logged.
+// nothing to say, and what desks sharing a database need. Adding them is no reason to stop
+// the start: a failure is only logged.
 void addMissingReplies(Database& db) {
     try {
         SelfRepair::reservedReplies(db);
+        SelfRepair::sharedDesks(db);
     } catch (const DatabaseError& error) {
         qWarning("Não foi possível completar as respostas reservadas do chatbot: %s",
                  qUtf8Printable(error.message()));

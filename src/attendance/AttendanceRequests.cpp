@@ -17,8 +17,9 @@ QString shownDate(const ResultSet& rows, int row) {
 
 } // namespace
 
-AttendanceRequests::AttendanceRequests(Database& db)
-    : m_db{db} {}
+AttendanceRequests::AttendanceRequests(Database& db, DeskIdentity me)
+    : m_db{db}
+    , m_me{std::move(me)} {}
 
 QList<AttendanceRequest> AttendanceRequests::openRequests() {
     const ResultSet rows = m_db.select(QStringLiteral(
@@ -27,8 +28,30 @@ QList<AttendanceRequest> AttendanceRequests::openRequests() {
     for (int row = 0; row < rows.count(); ++row)
         requests.append({rows.text(row, QStringLiteral("Codigo")),
                          rows.text(row, QStringLiteral("Nome")), shownDate(rows, row),
-                         rows.text(row, QStringLiteral("NumeroTelefone"))});
+                         rows.text(row, QStringLiteral("NumeroTelefone")),
+                         rows.text(row, QStringLiteral("Estacao"))});
     return requests;
+}
+
+std::optional<QString> AttendanceRequests::claim(const QString& codigo) {
+    const qint64 changed = m_db.executeCounted(
+        QStringLiteral("update tab_solicitacaoAtendimentoChat set Estacao = :SEst, "
+                       "EstacaoProcesso = :NProc where Codigo = :SCod and StatusAtendimento = "
+                       "False and (Estacao = '' or (Estacao = :SEst and EstacaoProcesso = "
+                       ":NProc))"),
+        {{QStringLiteral("SEst"), m_me.computer},
+         {QStringLiteral("NProc"), m_me.process},
+         {QStringLiteral("SCod"), codigo}});
+    if (changed == 1)
+        return std::nullopt;
+    const ResultSet rows =
+        m_db.select(QStringLiteral("select Nome, Estacao, StatusAtendimento from "
+                                   "tab_solicitacaoAtendimentoChat where Codigo = :SCod"),
+                    {{QStringLiteral("SCod"), codigo}});
+    if (rows.isEmpty() || rows.flag(0, QStringLiteral("StatusAtendimento")))
+        return QStringLiteral("Este atendimento já foi encerrado em outro computador.");
+    return QStringLiteral("O atendimento de %1 está com o computador %2.")
+        .arg(rows.text(0, QStringLiteral("Nome")), rows.text(0, QStringLiteral("Estacao")));
 }
 
 void AttendanceRequests::close(const QString& codigo) {

@@ -6,6 +6,7 @@
 #include "chatbot/NumberedReplies.h"
 #include "data/Database.h"
 #include "data/ShellSettings.h"
+#include "platform/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,7 +22,7 @@ struct CampaignLauncher::MenuTarget {
 
 CampaignLauncher::CampaignLauncher(Database& db, CampaignEngine& engine, Clock& clock,
                                    RandomSource& random, Dialogs& dialogs, QObject& window,
-                                   ProcessStamp owner)
+                                   ProcessStamp owner, const DeskIdentity& me)
     : m_db{db}
     , m_engine{engine}
     , m_clock{clock}
@@ -29,7 +30,14 @@ CampaignLauncher::CampaignLauncher(Database& db, CampaignEngine& engine, Clock& 
     , m_dialogs{dialogs}
     , m_window{window}
     , m_owner{owner}
-    , m_menus{std::make_shared<MenuTarget>()} {}
+    , m_lease{std::make_unique<DeskLease>(db, clock, DeskLease::Kind::Campaign, me)}
+    , m_menus{std::make_shared<MenuTarget>()} {
+    QObject::connect(m_lease.get(), &DeskLease::lost, m_lease.get(),
+                     [this](const QString& message) {
+                         stopCampaigns();
+                         m_dialogs.warning(message);
+                     });
+}
 
 CampaignLauncher::~CampaignLauncher() {
     stopCampaigns();
@@ -69,11 +77,25 @@ const ErrorList& CampaignLauncher::errors() const {
     return m_errors;
 }
 
+// The settings are read before the lease is taken, so a failure to read them leaves no lease
+// held by a desk that sends nothing.
 template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
-    CampaignContext context{tab,      m_engine, m_clock,  m_random,       m_dialogs,
-                            m_window, m_stop,   m_errors, readExitList(), m_db.fileName()};
+    ExitListState exitList = readExitList();
+    const ButtonForm buttonForm = readButtonForm();
+    if (const std::optional<DeskLease::Holder> holder = m_lease->take())
+        throw DatabaseError{m_lease->refusal(*holder)};
+    CampaignContext context{tab,
+                            m_engine,
+                            m_clock,
+                            m_random,
+                            m_dialogs,
+                            m_window,
+                            m_stop,
+                            m_errors,
+                            std::move(exitList),
+                            m_db.fileName()};
     context.owner = m_owner;
-    context.buttonForm = readButtonForm();
+    context.buttonForm = buttonForm;
     context.rememberMenu = [target = m_menus](const QString& chatId,
                                               const QList<NumberedChoice>& choices) {
         if (target->replies)
@@ -83,6 +105,12 @@ template <class Worker> void CampaignLauncher::start(CampaignTab& tab) {
     m_workers.removeIf([](const QPointer<CampaignWorker>& w) { return w.isNull(); });
     auto* worker = new Worker{std::move(context)}; // frees itself when it ends (below)
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Delivered on the window's thread, and dropped with the lease when the launcher goes.
+    QObject::connect(worker, &QThread::finished, m_lease.get(), [this] {
+        if (--m_sending == 0)
+            m_lease->release();
+    });
+    ++m_sending;
     m_workers.append(worker);
     worker->start();
 }

@@ -58,7 +58,7 @@ void ChatbotIntake::OnGetUnReadMessages(const TChatList& chats) {
 void ChatbotIntake::intake(const TChatList& chats) {
     const bool managed = m_store.chatbotMode() == managedMode;
     const bool on = m_store.chatbotOn();
-    if (!on)
+    if (!on || (m_answersHere && !m_answersHere()))
         return;
     const bool wasIdle = m_pending.empty();
     for (const auto& chat : chats.Result) {

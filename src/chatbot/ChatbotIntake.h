@@ -44,6 +44,9 @@ public:
 
     // The chatbot editor's "Habilitar Chatbot?" box; unticked until it is given.
     void setEditorTicked(std::function<bool()> ticked) { m_editorTicked = std::move(ticked); }
+    // Whether this desk answers at all: desks sharing one database leave the customers to the
+    // one that holds the chatbot's lease, whatever the shared switch says. Unset: it answers.
+    void setAnswersHere(std::function<bool()> answers) { m_answersHere = std::move(answers); }
 
     void OnGetUnReadMessages(const TChatList& chats);
     void OnGetIncomingiCall(const TIncomingiCall& call);
@@ -79,6 +82,7 @@ private:
     const NumberedReplies& m_numbered;
     Clock& m_clock;
     std::function<bool()> m_editorTicked;
+    std::function<bool()> m_answersHere;
     std::deque<PendingChat> m_pending;
     // Per chat left unread by a failure, the ids of its messages already answered.
     QHash<QString, QSet<QString>> m_answeredUnread;

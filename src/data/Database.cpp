@@ -126,7 +126,8 @@ const QHash<QString, QString>& catalogueSpellings() {
         QList<TableDefinition> tables = TableCatalogue::installedTables();
         tables << TableCatalogue::configsGeral() << TableCatalogue::habilitasaida()
                << TableCatalogue::habilitarecursos() << TableCatalogue::envioestavel()
-               << TableCatalogue::modelomsgs() << TableCatalogue::avaliacaoChatbot();
+               << TableCatalogue::modelomsgs() << TableCatalogue::avaliacaoChatbot()
+               << TableCatalogue::lease();
         for (const TableDefinition& table : tables) {
             for (const QString& line : table.lines) {
                 const QString trimmed = line.trimmed();
@@ -472,11 +473,43 @@ ResultSet Database::select(const QString& jetSql, const SqlParams& params) {
 }
 
 void Database::execute(const QString& jetSql, const SqlParams& params) {
+    executeCounted(jetSql, params);
+}
+
+qint64 Database::executeCounted(const QString& jetSql, const SqlParams& params) {
     QSqlQuery query(d->db);
     const QString sql = toNative(jetSql);
     d->run(query, sql, jetSql, params);
+    const qint64 changed = query.numRowsAffected();
     if (!d->server && isSchemaChange(sql))
         d->ensureDateTriggers();
+    return changed;
+}
+
+bool Database::isShared() const {
+    return d->server.has_value();
+}
+
+bool Database::listen(const QString& channel) {
+    d->checkOpen();
+    if (!d->server)
+        return false;
+    if (!d->db.driver()->subscribeToNotification(channel))
+        throw d->serverError(d->db.driver()->lastError());
+    return true;
+}
+
+// pg_notify takes the channel as a value, so its name needs no quoting.
+void Database::notify(const QString& channel, const QString& payload) {
+    d->checkOpen();
+    if (!d->server)
+        return;
+    QSqlQuery query(d->db);
+    query.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
+    query.addBindValue(channel);
+    query.addBindValue(payload);
+    if (!query.exec())
+        throw d->serverError(query.lastError());
 }
 
 qint64 Database::lastInsertId() {

@@ -87,6 +87,9 @@ public:
     // so nothing of `work` is kept on either backend. A call inside `work` joins it. A server
     // connection lost inside is not reopened before the transaction has ended.
     void transaction(const std::function<void()>& work);
+    // As execute, returning how many rows the statement changed: an UPDATE whose WHERE admits
+    // only one desk tells the desk whether it won.
+    qint64 executeCounted(const QString& jetSql, const SqlParams& params = {});
     // The counter value the last insert of this connection gave its row.
     qint64 lastInsertId();
 
@@ -103,6 +106,15 @@ public:
     QString fileName() const;
     // For grid models; give them toNative() SQL.
     QSqlDatabase connection() const;
+    // True on a server: other desks share the data, and other connections hear of changes.
+    bool isShared() const;
+    // Asks the server to tell this connection of every notice on `channel`; the driver of
+    // connection() then emits QSqlDriver::notification while the thread's event loop runs.
+    // False on the local file, where no other desk exists to send one.
+    bool listen(const QString& channel);
+    // Sends a notice on `channel` to every connection that listens, this one included;
+    // nothing on the local file.
+    void notify(const QString& channel, const QString& payload = {});
     // Jet dialect to the SQL this connection runs.
     QString toNative(const QString& jetSql) const;
     // Jet dialect to the SQL the local file runs.

@@ -1,5 +1,7 @@
 #include "data/SelfRepair.h"
 
+#include "data/ServerSchema.h"
+#include "data/TableCatalogue.h"
 #include "platform/Dialogs.h"
 
 namespace tulipax {
@@ -122,6 +124,31 @@ QStringList SelfRepair::reservedReplies(Database& db) {
         added << reply.identificacao;
     }
     return added;
+}
+
+void SelfRepair::sharedDesks(Database& db) {
+    const auto lacks = [&db](const QString& probe) {
+        try {
+            db.select(probe);
+            return false;
+        } catch (const DatabaseError&) {
+            return true;
+        }
+    };
+    if (lacks(QStringLiteral("select top 1 Nome from tab_lease"))) {
+        TableCreation{db, {}}.lease();
+        qInfo("Tabela tab_lease criada.");
+    }
+    for (const TableCatalogue::AddedColumn& column : TableCatalogue::addedColumns()) {
+        if (!lacks(QStringLiteral("select top 1 %1 from %2").arg(column.name, column.table)))
+            continue;
+        db.execute(
+            QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(column.table, column.name, column.type));
+        qInfo("Coluna %s acrescentada a %s.", qUtf8Printable(column.name),
+              qUtf8Printable(column.table));
+    }
+    if (db.isShared())
+        ServerSchema::watchRequests(db);
 }
 
 } // namespace tulipax

@@ -30,6 +30,10 @@ public:
     // with its starting text, and returns their identifiers. A row that is there keeps the
     // user's text, however empty. Quiet: a log line for each row added, no box.
     static QStringList reservedReplies(Database& db);
+    // Adds what desks sharing one database need and an older file lacks: the lease table and
+    // the columns naming who took an attendance request (existing columns stay as they are).
+    // Quiet, like reservedReplies: a single desk sees no difference.
+    static void sharedDesks(Database& db);
 
 private:
     bool probeFails(const QString& probe, const SqlParams& params = {});

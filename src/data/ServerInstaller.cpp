@@ -61,6 +61,7 @@ template <typename Fill> ServerInstaller::Result ServerInstaller::prepare(Fill f
         try {
             ServerSchema::create(*db);
             fill(*db);
+            ServerSchema::watchRequests(*db);
             if (!connection.commit())
                 throw DatabaseError(QStringLiteral("O servidor não confirmou a gravação em %1.")
                                         .arg(m_server.describe()));
@@ -130,7 +131,8 @@ void ServerInstaller::createTables(Database& db) {
         tables << &table;
     tables << &TableCatalogue::configsGeral() << &TableCatalogue::habilitasaida()
            << &TableCatalogue::habilitarecursos() << &TableCatalogue::envioestavel()
-           << &TableCatalogue::modelomsgs() << &TableCatalogue::avaliacaoChatbot();
+           << &TableCatalogue::modelomsgs() << &TableCatalogue::avaliacaoChatbot()
+           << &TableCatalogue::lease();
     for (const TableDefinition* table : tables)
         db.execute(table->createStatement());
 }

@@ -98,18 +98,40 @@ const char* const statements[] = {
        END $$)",
 };
 
-} // namespace
+// Sent at commit, to every desk listening, whichever desk or statement changed the row.
+const char* const watchStatements[] = {
+    R"(CREATE OR REPLACE FUNCTION tulipax_request_changed() RETURNS trigger
+       LANGUAGE plpgsql AS $$
+       BEGIN
+         PERFORM pg_notify('tulipax_atendimento', lower(TG_OP) || ' ' ||
+                           CASE WHEN TG_OP = 'DELETE' THEN OLD.codigo ELSE NEW.codigo END);
+         RETURN NULL;
+       END $$)",
+    R"(CREATE OR REPLACE TRIGGER tulipax_request_changed
+       AFTER INSERT OR UPDATE OR DELETE ON tab_solicitacaoatendimentochat
+       FOR EACH ROW EXECUTE FUNCTION tulipax_request_changed())",
+};
 
-// Run as written: the bodies are the server's own language, not the Jet dialect.
-void create(Database& db) {
+void runAll(Database& db, const auto& list) {
     QSqlQuery query(db.connection());
-    for (const char* sql : statements) {
+    for (const char* sql : list) {
         if (!query.exec(QString::fromUtf8(sql)))
             throw DatabaseError(
                 DatabaseMessages::serverStatementFailure(query.lastError().nativeErrorCode(),
                                                          query.lastError().databaseText()),
                 DatabaseMessages::serverFaultOf(query.lastError().nativeErrorCode()));
     }
+}
+
+} // namespace
+
+void watchRequests(Database& db) {
+    runAll(db, watchStatements);
+}
+
+// Run as written: the bodies are the server's own language, not the Jet dialect.
+void create(Database& db) {
+    runAll(db, statements);
 }
 
 } // namespace tulipax::ServerSchema

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace tulipax {
 
 class Database;
@@ -11,6 +13,12 @@ class Database;
 // the functions. Throws DatabaseError.
 namespace ServerSchema {
 void create(Database& db);
+
+// Where the server announces every change of an attendance request, as "<operation> <Codigo>"
+// (operation: insert, update or delete), so that every desk's list follows it.
+inline const QString requestsChannel = QStringLiteral("tulipax_atendimento");
+// The trigger that sends those notices; needs the table. Running it again replaces it.
+void watchRequests(Database& db);
 } // namespace ServerSchema
 
 } // namespace tulipax

@@ -81,6 +81,28 @@ const TableDefinition& avaliacaoChatbot() {
     return t;
 }
 
+const TableDefinition& lease() {
+    static const TableDefinition t =
+        TableDefinition::of("tab_lease", {
+                                             "[Nome] VARCHAR(255) PRIMARY KEY,",
+                                             "[Computador] VARCHAR(255) NOT NULL,",
+                                             "[Processo] INTEGER NOT NULL,",
+                                             "[Desde] DateTime NOT NULL,",
+                                             "[Renovado] DateTime NOT NULL);",
+                                         });
+    return t;
+}
+
+const QList<AddedColumn>& addedColumns() {
+    static const QList<AddedColumn> columns{
+        {QStringLiteral("tab_solicitacaoAtendimentoChat"), QStringLiteral("Estacao"),
+         QStringLiteral("VARCHAR(255) NOT NULL DEFAULT ''")},
+        {QStringLiteral("tab_solicitacaoAtendimentoChat"), QStringLiteral("EstacaoProcesso"),
+         QStringLiteral("INTEGER NOT NULL DEFAULT 0")},
+    };
+    return columns;
+}
+
 // Columns the other modules insert without naming get Jet's defaults: a yes/no is false,
 // a reply that is not a recorded audio has the recording time "0".
 const QList<TableDefinition>& installedTables() {
@@ -126,7 +148,9 @@ const QList<TableDefinition>& installedTables() {
                                 "[Nome] VARCHAR(255),",
                                 "[Data] DateTime,",
                                 "[NumeroTelefone] VARCHAR(255),",
-                                "[StatusAtendimento] BIT NOT NULL DEFAULT false);",
+                                "[StatusAtendimento] BIT NOT NULL DEFAULT false,",
+                                "[Estacao] VARCHAR(255) NOT NULL DEFAULT '',",
+                                "[EstacaoProcesso] INTEGER NOT NULL DEFAULT 0);",
                             }),
     };
     return tables;

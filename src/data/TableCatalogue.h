@@ -28,6 +28,18 @@ const TableDefinition& habilitarecursos();
 const TableDefinition& envioestavel();
 const TableDefinition& modelomsgs();
 const TableDefinition& avaliacaoChatbot();
+// The leases of the desks that share one database: who runs the chatbot, who sends a campaign.
+const TableDefinition& lease();
+
+// Columns a later version added to an installed table (the desk that took an attendance
+// request: its computer and process), for the self-repair of an older file; the table's own
+// definition already has them.
+struct AddedColumn {
+    QString table;
+    QString name;
+    QString type;
+};
+const QList<AddedColumn>& addedColumns();
 
 // Tables that come with the installed database file.
 const QList<TableDefinition>& installedTables();

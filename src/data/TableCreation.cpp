@@ -92,6 +92,10 @@ void TableCreation::habilitarecursos() {
     recurso(QStringLiteral("RecusaLigacao"));
 }
 
+void TableCreation::lease() {
+    m_db.execute(TableCatalogue::lease().createStatement());
+}
+
 void TableCreation::all() {
     configsGeral();
     habilitasaida();
@@ -99,6 +103,7 @@ void TableCreation::all() {
     envioestavel();
     modelomsgs();
     avaliacaoChatbot();
+    lease();
 }
 
 void TableCreation::noticeRow() {

@@ -28,6 +28,7 @@ public:
     void habilitasaida();    // with both exit-list switches on
     void avaliacaoChatbot(); // empty
     void habilitarecursos(); // with "RecusaLigacao"
+    void lease();            // empty
     // Every one of them, in the order of the catalogue.
     void all();
 

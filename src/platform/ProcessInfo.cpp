@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSysInfo>
 
 #include <chrono>
 #include <ctime>
@@ -22,6 +23,11 @@ double bootMsecs() {
 
 qint64 currentPid() {
     return ::getpid();
+}
+
+QString machineName() {
+    const QString name = QSysInfo::machineHostName();
+    return name.isEmpty() ? QStringLiteral("sem nome") : name;
 }
 
 // Field 22 of /proc/<pid>/stat. The command name in field 2 may hold blanks and parentheses,

@@ -13,6 +13,9 @@ namespace ProcessInfo {
 
 qint64 currentPid();
 
+// The computer's name as the network knows it: how one desk names another to the user.
+QString machineName();
+
 // The start of process `pid` in the system's clock ticks since boot: nothing when no process
 // has that id, 0 when its start cannot be read.
 std::optional<qint64> startTicks(qint64 pid);

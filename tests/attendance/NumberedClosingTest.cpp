@@ -14,6 +14,8 @@ class NumberedClosingTest : public ChatbotFixture {
 protected:
     void SetUp() override {
         ChatbotFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setChatbotOn(true);
         setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
         setConfig(QStringLiteral("Botoes"), QStringLiteral("Texto numerado"));
@@ -58,7 +60,9 @@ protected:
     std::unique_ptr<AttendanceDesk> desk;
 };
 
-TEST_F(NumberedClosingTest, TheRatingRowsFollowTheClosingButtonsAndTheirNumberIsAGrade) {
+INSTANTIATE_TEST_SUITE_P(Backends, NumberedClosingTest, bothBackends(), backendName);
+
+TEST_P(NumberedClosingTest, TheRatingRowsFollowTheClosingButtonsAndTheirNumberIsAGrade) {
     finishAnasAttendance();
     const QString plainText = QStringLiteral("text %1|%2|createChat: true|");
     EXPECT_EQ(
@@ -83,7 +87,7 @@ TEST_F(NumberedClosingTest, TheRatingRowsFollowTheClosingButtonsAndTheirNumberIs
 }
 
 // Without closing buttons the rating list is the whole menu and numbers from one.
-TEST_F(NumberedClosingTest, WithoutClosingButtonsTheRatingListStartsAtOne) {
+TEST_P(NumberedClosingTest, WithoutClosingButtonsTheRatingListStartsAtOne) {
     sql(QStringLiteral("delete from tab_auxbotoes"));
     finishAnasAttendance();
     ASSERT_EQ(attendant.calls.size(), 2);

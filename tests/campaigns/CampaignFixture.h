@@ -6,7 +6,7 @@
 #include "data/Database.h"
 #include "data/DatabaseInstaller.h"
 #include "platform/testing/TestPlatform.h"
-#include "support/InstalledDatabase.h"
+#include "support/BackendDatabase.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -258,12 +258,22 @@ inline QList<QStringList> gridOf(const QStringList& numbers, int width = 4) {
     return grid;
 }
 
-// An installed database in a temporary data root, the exit list off, the opt-out text
+// The backends a campaign runs on in these suites. The worker opens its own connection from
+// the database file's path (CampaignContext::databaseFile), which names no server, so a
+// campaign cannot yet run on the server; once the worker opens its connection as the other
+// threads do (Database::openForCurrentThread), this becomes bothBackends().
+inline auto campaignBackends() {
+    return ::testing::Values(Backend::LocalFile);
+}
+
+// An installed database (the local file or the tests' server), the exit list off, the opt-out text
 // "Responda SAIR", a launcher over a recording engine, and virtual time.
-class CampaignFixture : public ::testing::Test {
+class CampaignFixture : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        db = installDatabase(home);
+        if (skipServer(GetParam()))
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        db = installDatabase(home, GetParam());
         ASSERT_TRUE(db);
         db->execute(
             QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));

@@ -17,6 +17,8 @@ class CampaignResumeTest : public CampaignFixture {
 protected:
     void SetUp() override {
         CampaignFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setExitList(true, false);
         journal = std::make_unique<CampaignJournal>(*db, platform.clock);
     }
@@ -75,10 +77,12 @@ protected:
     std::unique_ptr<CampaignJournal> journal;
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, CampaignResumeTest, campaignBackends(), backendName);
+
 // The engine holds a row's commands for a random pause before they leave for the page, and
 // a crash in that pause loses them: until they have left, the journal keeps the row
 // unconfirmed, so that resuming asks about it instead of counting it as sent.
-TEST_F(CampaignResumeTest, ARowIsRecordedSentOnlyOnceTheEngineHasRunItsCommands) {
+TEST_P(CampaignResumeTest, ARowIsRecordedSentOnlyOnceTheEngineHasRunItsCommands) {
     engine.holdCommands = true;
     FakeTab tab{log};
     prepare(tab, 2);
@@ -105,7 +109,7 @@ TEST_F(CampaignResumeTest, ARowIsRecordedSentOnlyOnceTheEngineHasRunItsCommands)
 // A 100-row campaign killed after row 37's first engine call: the next start finds it
 // interrupted with 36 sent and row 37 unconfirmed; resuming sends every remaining row
 // exactly once, with its own merged text, and row 37 only when the user asks for it.
-TEST_F(CampaignResumeTest, AKilledCampaignResumesWithoutSendingTwice) {
+TEST_P(CampaignResumeTest, AKilledCampaignResumesWithoutSendingTwice) {
     for (const bool resend : {false, true}) {
         SCOPED_TRACE(resend);
         const qsizetype from = log.lines().size();
@@ -150,7 +154,7 @@ TEST_F(CampaignResumeTest, AKilledCampaignResumesWithoutSendingTwice) {
 
 // "Parar" and "No" to the error question both leave the campaign stopped, offered for
 // resuming; the resume sends only what was never sent, and failed rows stay failed.
-TEST_F(CampaignResumeTest, AStoppedOrAbortedCampaignResumesWhereItEnded) {
+TEST_P(CampaignResumeTest, AStoppedOrAbortedCampaignResumesWhereItEnded) {
     struct Case {
         const char* name;
         bool stopAfterRowFour;
@@ -206,7 +210,7 @@ TEST_F(CampaignResumeTest, AStoppedOrAbortedCampaignResumesWhereItEnded) {
 // Every mark is written as it happens, in the journal's own words, on the worker's
 // connection: do-not-send hits and blank numbers are skipped, refusals failed with the
 // engine's text. A campaign whose journal can no longer be written stops sending.
-TEST_F(CampaignResumeTest, EveryRowIsRecordedAndAnUnwritableJournalStopsTheCampaign) {
+TEST_P(CampaignResumeTest, EveryRowIsRecordedAndAnUnwritableJournalStopsTheCampaign) {
     FakeTab tab{log};
     prepare(tab, 4);
     tab.input.grid[4][0] = QStringLiteral(" ");

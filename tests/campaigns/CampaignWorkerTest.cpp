@@ -40,10 +40,12 @@ protected:
     }
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, CampaignWorkerTest, campaignBackends(), backendName);
+
 // The whole order of a 60-row campaign: the long pause before rows 30 and 60 only, the
 // random pause after each progress text, the message, and the opt-out notice after its
 // own pause. The waits are drawn from a source seeded as the fixture's.
-TEST_F(CampaignWorkerTest, SixtyRowsSeeEveryCallAndWaitInOrder) {
+TEST_P(CampaignWorkerTest, SixtyRowsSeeEveryCallAndWaitInOrder) {
     setExitList(true, false);
     prepare(contacts, numbers(60));
     runContacts(contacts);
@@ -67,7 +69,7 @@ TEST_F(CampaignWorkerTest, SixtyRowsSeeEveryCallAndWaitInOrder) {
               QStringList{QStringLiteral("Campanha concluída: 60 enviados, 0 com erro")});
 }
 
-TEST_F(CampaignWorkerTest, GroupRowThirtyWaitsExactlyTwoMinutesBeforeItsOwnPause) {
+TEST_P(CampaignWorkerTest, GroupRowThirtyWaitsExactlyTwoMinutesBeforeItsOwnPause) {
     prepare(groups, numbers(31));
     runGroups(groups);
 
@@ -85,7 +87,7 @@ TEST_F(CampaignWorkerTest, GroupRowThirtyWaitsExactlyTwoMinutesBeforeItsOwnPause
 
 // Three failed rows bring the question before every following row until the user says
 // No; a do-not-send hit in between does not count.
-TEST_F(CampaignWorkerTest, ErrorQuestionBeforeEveryRowWhileThreeErrorsStand) {
+TEST_P(CampaignWorkerTest, ErrorQuestionBeforeEveryRowWhileThreeErrorsStand) {
     prepare(contacts, numbers(7));
     for (int i : {1, 2, 3})
         engine.fail << chat(i) + QStringLiteral("@c.us");
@@ -109,7 +111,7 @@ TEST_F(CampaignWorkerTest, ErrorQuestionBeforeEveryRowWhileThreeErrorsStand) {
               (ErrorList::Entry{chat(4), QStringLiteral("Número na lista de banimento")}));
 }
 
-TEST_F(CampaignWorkerTest, StopDuringAPauseTakesEffectAfterThatRow) {
+TEST_P(CampaignWorkerTest, StopDuringAPauseTakesEffectAfterThatRow) {
     setExitList(true, false);
     prepare(contacts, numbers(4));
     int sleeps = 0;
@@ -128,7 +130,7 @@ TEST_F(CampaignWorkerTest, StopDuringAPauseTakesEffectAfterThatRow) {
 
 // A stop confirmed at any moment before a row's first send keeps that row from being sent;
 // a row already under way finishes.
-TEST_F(CampaignWorkerTest, AStopBeforeARowsFirstSendKeepsThatRowUnsent) {
+TEST_P(CampaignWorkerTest, AStopBeforeARowsFirstSendKeepsThatRowUnsent) {
     struct Case {
         const char* name;
         bool exitList;
@@ -169,7 +171,7 @@ TEST_F(CampaignWorkerTest, AStopBeforeARowsFirstSendKeepsThatRowUnsent) {
 
 // A refused opt-out notice leaves the row sent (the customer has the message) with a status
 // that says so; no error box holds up the campaign, and the count and the list agree.
-TEST_F(CampaignWorkerTest, ARefusedOptOutNoticeLeavesTheRowSentAndNoBoxInTheWay) {
+TEST_P(CampaignWorkerTest, ARefusedOptOutNoticeLeavesTheRowSentAndNoBoxInTheWay) {
     setExitList(true, false);
     prepare(contacts, {chat(1), chat(2), QStringLiteral("123")});
     contacts.input.extraFiles = {QStringLiteral("/tmp/tabela.pdf")};
@@ -192,7 +194,7 @@ TEST_F(CampaignWorkerTest, ARefusedOptOutNoticeLeavesTheRowSentAndNoBoxInTheWay)
 }
 
 // A row ends at its first refused call: none of its later pauses (opt-out, extra files) runs.
-TEST_F(CampaignWorkerTest, ARefusedRowSkipsItsLaterPauses) {
+TEST_P(CampaignWorkerTest, ARefusedRowSkipsItsLaterPauses) {
     setExitList(true, false);
     prepare(contacts, {QStringLiteral("123"), chat(2)});
     contacts.input.extraFiles = {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf")};
@@ -207,7 +209,7 @@ TEST_F(CampaignWorkerTest, ARefusedRowSkipsItsLaterPauses) {
 
 // Every message goes out with the opt-out text while the exit list is on: without one the
 // campaign does not start, and says where to write it.
-TEST_F(CampaignWorkerTest, AnEmptyOptOutTextRefusesTheStartOnlyWithTheExitListOn) {
+TEST_P(CampaignWorkerTest, AnEmptyOptOutTextRefusesTheStartOnlyWithTheExitListOn) {
     db->execute(QStringLiteral("update tab_chatbot set Mensagem = ' ' where Identificacao = "
                                "'IDENTIFICAMSG'"));
     for (const bool exitList : {true, false}) {
@@ -230,7 +232,7 @@ TEST_F(CampaignWorkerTest, AnEmptyOptOutTextRefusesTheStartOnlyWithTheExitListOn
 
 // The list holds chat ids as typed; the lookup matches the exact text (Jet ignores only
 // case and trailing blanks), and an exit recorded while the campaign runs counts at once.
-TEST_F(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
+TEST_P(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
     const QString spaced = QStringLiteral("55 11 91111 0002");
     prepare(contacts, {chat(1), spaced, chat(3), chat(4)});
     doNotSend(chat(1) + QStringLiteral("@c.us"));
@@ -262,7 +264,7 @@ TEST_F(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
               QStringList{QStringLiteral("Campanha concluída: 2 enviados, 2 com erro")});
 }
 
-TEST_F(CampaignWorkerTest, GroupsAreLookedUpOnlyInMergedCampaigns) {
+TEST_P(CampaignWorkerTest, GroupsAreLookedUpOnlyInMergedCampaigns) {
     const QString group = chat(1) + QStringLiteral("@g.us");
     doNotSend(group);
     for (const bool tagsUsed : {false, true}) {
@@ -281,7 +283,7 @@ TEST_F(CampaignWorkerTest, GroupsAreLookedUpOnlyInMergedCampaigns) {
 
 // The engine refuses a number it cannot use through its error event while the call runs;
 // the row then fails with the engine's words, once, and makes no further calls.
-TEST_F(CampaignWorkerTest, ARefusedNumberFailsItsRow) {
+TEST_P(CampaignWorkerTest, ARefusedNumberFailsItsRow) {
     setExitList(true, true);
     prepare(contacts, {chat(1), QStringLiteral("123"), chat(3), QStringLiteral("")});
     engine.refuse << QStringLiteral("123@c.us") << QStringLiteral("@c.us");
@@ -297,7 +299,7 @@ TEST_F(CampaignWorkerTest, ARefusedNumberFailsItsRow) {
                                        {QStringLiteral(""), QStringLiteral("Número inválido")}}));
 }
 
-TEST_F(CampaignWorkerTest, AnEmptyNumberIsSentToAndMarkedInvalid) {
+TEST_P(CampaignWorkerTest, AnEmptyNumberIsSentToAndMarkedInvalid) {
     prepare(contacts, {chat(1), QStringLiteral("  ")});
     runContacts(contacts);
     EXPECT_EQ(contacts.statuses.value(2), QStringLiteral("Núm Inválido"));
@@ -305,7 +307,7 @@ TEST_F(CampaignWorkerTest, AnEmptyNumberIsSentToAndMarkedInvalid) {
 }
 
 // Other error events between the row's calls (the chatbot's) do not fail the row.
-TEST_F(CampaignWorkerTest, ErrorsOfOthersDoNotFailARow) {
+TEST_P(CampaignWorkerTest, ErrorsOfOthersDoNotFailARow) {
     prepare(contacts, {chat(1)});
     clock.onSleep = [&](int) {
         QMetaObject::invokeMethod(
@@ -316,7 +318,7 @@ TEST_F(CampaignWorkerTest, ErrorsOfOthersDoNotFailARow) {
     EXPECT_EQ(contacts.statuses.value(1), QStringLiteral("Enviado"));
 }
 
-TEST_F(CampaignWorkerTest, FinalCountIsThisCampaignsErrorsWhileTheListKeepsThemAll) {
+TEST_P(CampaignWorkerTest, FinalCountIsThisCampaignsErrorsWhileTheListKeepsThemAll) {
     prepare(contacts, {QStringLiteral(""), chat(2)});
     runContacts(contacts);
     FakeTab second{log};
@@ -329,7 +331,7 @@ TEST_F(CampaignWorkerTest, FinalCountIsThisCampaignsErrorsWhileTheListKeepsThemA
     EXPECT_EQ(launcher->errors().size(), 3);
 }
 
-TEST_F(CampaignWorkerTest, StartRefusalsChangeNothing) {
+TEST_P(CampaignWorkerTest, StartRefusalsChangeNothing) {
     struct Case {
         const char* name;
         QString message;
@@ -362,7 +364,7 @@ TEST_F(CampaignWorkerTest, StartRefusalsChangeNothing) {
 
 // Tags are merged once, for every row before the first recipient, and each row sends its
 // own merged text; the status column is the first empty one of row 1.
-TEST_F(CampaignWorkerTest, MergedMessagesAreWrittenBeforeTheFirstRecipient) {
+TEST_P(CampaignWorkerTest, MergedMessagesAreWrittenBeforeTheFirstRecipient) {
     prepare(contacts, {chat(1), chat(2)}, QStringLiteral("Oi #nome#"));
     contacts.input.grid[1][1] = QStringLiteral(" Ana ");
     contacts.input.grid[1][2] = QStringLiteral("x");
@@ -384,7 +386,7 @@ TEST_F(CampaignWorkerTest, MergedMessagesAreWrittenBeforeTheFirstRecipient) {
 }
 
 // Both tabs run at once, share the error list, and one "Parar" stops both.
-TEST_F(CampaignWorkerTest, AContactAndAGroupCampaignRunAtOnce) {
+TEST_P(CampaignWorkerTest, AContactAndAGroupCampaignRunAtOnce) {
     prepare(contacts, {chat(1), QStringLiteral(""), chat(3)});
     prepare(groups, {QStringLiteral("G1"), QStringLiteral(""), QStringLiteral("G3")});
     launcher->startContactCampaign(contacts);
@@ -415,7 +417,7 @@ TEST_F(CampaignWorkerTest, AContactAndAGroupCampaignRunAtOnce) {
 
 // Both campaigns may fail rows at the same time: each shows its failures in its own tab's
 // notice, so neither replaces or closes the other's.
-TEST_F(CampaignWorkerTest, EachCampaignShowsItsFailuresInItsOwnNotice) {
+TEST_P(CampaignWorkerTest, EachCampaignShowsItsFailuresInItsOwnNotice) {
     prepare(contacts, {QStringLiteral("123"), chat(2)});
     prepare(groups, {QStringLiteral("G1"), QStringLiteral("G2")});
     engine.refuse << QStringLiteral("123@c.us") << QStringLiteral("G2@g.us");
@@ -433,7 +435,7 @@ TEST_F(CampaignWorkerTest, EachCampaignShowsItsFailuresInItsOwnNotice) {
             notFor(2, QStringLiteral("Número inválido")).mid(QStringLiteral("notice ").size())});
 }
 
-TEST_F(CampaignWorkerTest, AnUnreadableAttachmentFailsEachRowBeforeItSends) {
+TEST_P(CampaignWorkerTest, AnUnreadableAttachmentFailsEachRowBeforeItSends) {
     prepare(contacts, {chat(1)});
     contacts.input.sendAttachment = true;
     contacts.input.attachmentPath = home.filePath(QStringLiteral("sumiu.png"));
@@ -444,7 +446,7 @@ TEST_F(CampaignWorkerTest, AnUnreadableAttachmentFailsEachRowBeforeItSends) {
     EXPECT_TRUE(log.only({QStringLiteral("data"), QStringLiteral("text")}).isEmpty());
 }
 
-TEST_F(CampaignWorkerTest, StartFailsWhenTheExitListCannotBeRead) {
+TEST_P(CampaignWorkerTest, StartFailsWhenTheExitListCannotBeRead) {
     db->execute(QStringLiteral("drop table tab_habilitasaida"));
     EXPECT_THROW(launcher->startContactCampaign(contacts), DatabaseError);
     EXPECT_FALSE(launcher->running());

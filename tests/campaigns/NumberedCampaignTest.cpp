@@ -19,6 +19,8 @@ class NumberedCampaignTest : public CampaignFixture {
 protected:
     void SetUp() override {
         CampaignFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         launcher->setNumberedReplies(&replies);
         setExitList(true, true);
         contacts.input.grid = gridOf({first, second});
@@ -36,7 +38,9 @@ protected:
     FakeTab contacts{log, QStringLiteral("contatos")};
 };
 
-TEST_F(NumberedCampaignTest, EachRecipientGetsNumberedLinesAndItsAnswersAreRemembered) {
+INSTANTIATE_TEST_SUITE_P(Backends, NumberedCampaignTest, campaignBackends(), backendName);
+
+TEST_P(NumberedCampaignTest, EachRecipientGetsNumberedLinesAndItsAnswersAreRemembered) {
     useMenuStyle(MenuStyle::numbered);
     replies.remember(chatId(second), {{7, NumberedChoice::Kind::Button, QStringLiteral("old"),
                                        QStringLiteral("Antigo")}});
@@ -60,7 +64,7 @@ TEST_F(NumberedCampaignTest, EachRecipientGetsNumberedLinesAndItsAnswersAreRemem
 }
 
 // Interactive buttons go out exactly as before and leave the chatbot's menus alone.
-TEST_F(NumberedCampaignTest, InteractiveButtonsLeaveTheChatbotsMenusAlone) {
+TEST_P(NumberedCampaignTest, InteractiveButtonsLeaveTheChatbotsMenusAlone) {
     useMenuStyle(MenuStyle::interactive);
     replies.remember(chatId(first), {{1, NumberedChoice::Kind::Button, QStringLiteral("old"),
                                       QStringLiteral("Antigo")}});

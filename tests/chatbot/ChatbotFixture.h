@@ -10,7 +10,7 @@
 #include "data/DatabaseInstaller.h"
 #include "engine/protocol/ResponseModel.h"
 #include "platform/testing/TestPlatform.h"
-#include "support/InstalledDatabase.h"
+#include "support/BackendDatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,10 +63,12 @@ private:
 
 // An installed database in a temporary data root with an empty reply table and no start
 // words, the chatbot on a recording engine, and virtual time.
-class ChatbotFixture : public ::testing::Test {
+class ChatbotFixture : public ::testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
-        db = installDatabase(home);
+        if (skipServer(GetParam()))
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        db = installDatabase(home, GetParam());
         ASSERT_TRUE(db);
         sql(QStringLiteral("delete from tab_chatbot"));
         sql(QStringLiteral("delete from tab_chatbotmsg"));

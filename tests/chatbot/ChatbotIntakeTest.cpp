@@ -2,6 +2,9 @@
 // the voice-note refusal, the call rejection, and that a failing statement ends one message.
 #include "ChatbotFixture.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <QtGlobal>
 
 namespace tulipax::testing {
@@ -18,6 +21,8 @@ class ChatbotIntakeTest : public ChatbotFixture {
 protected:
     void SetUp() override {
         ChatbotFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         addEntry({QStringLiteral("0"), QStringLiteral("Menu")});
         addEntry({QStringLiteral("X"), QStringLiteral("Resposta X")});
         setFeature(QStringLiteral("RecusaAudio"), false, QStringLiteral("Não ouvimos áudios"));
@@ -38,7 +43,9 @@ private:
     QtMessageHandler m_previous{};
 };
 
-TEST_F(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
+INSTANTIATE_TEST_SUITE_P(Backends, ChatbotIntakeTest, bothBackends(), backendName);
+
+TEST_P(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
     struct Case {
         const char* name;
         std::optional<QString> mode;
@@ -78,7 +85,7 @@ TEST_F(ChatbotIntakeTest, TheModeSettingAndTheSwitchesDecideWhoAnswers) {
     }
 }
 
-TEST_F(ChatbotIntakeTest, DirectModeTakesEveryMessageAndRecordsEach) {
+TEST_P(ChatbotIntakeTest, DirectModeTakesEveryMessageAndRecordsEach) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     start();
@@ -100,7 +107,7 @@ TEST_F(ChatbotIntakeTest, DirectModeTakesEveryMessageAndRecordsEach) {
     EXPECT_TRUE(rows.value(0, QStringLiteral("statusresposta")).isNull());
 }
 
-TEST_F(ChatbotIntakeTest, DirectModeRefusesAVoiceNoteAndStillChecksItsBody) {
+TEST_P(ChatbotIntakeTest, DirectModeRefusesAVoiceNoteAndStillChecksItsBody) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     for (const bool refusal : {true, false}) {
@@ -117,7 +124,7 @@ TEST_F(ChatbotIntakeTest, DirectModeRefusesAVoiceNoteAndStillChecksItsBody) {
     }
 }
 
-TEST_F(ChatbotIntakeTest, DirectModeExitsAtEveryExitWord) {
+TEST_P(ChatbotIntakeTest, DirectModeExitsAtEveryExitWord) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     addEntry({QStringLiteral("SAIR"), QStringLiteral("Você saiu da lista")});
@@ -131,7 +138,7 @@ TEST_F(ChatbotIntakeTest, DirectModeExitsAtEveryExitWord) {
 }
 
 // The window gets a turn between two chats of one report: a long report must not freeze it.
-TEST_F(ChatbotIntakeTest, TheChatsOfAReportAreAnsweredOnePerEventLoopTurn) {
+TEST_P(ChatbotIntakeTest, TheChatsOfAReportAreAnsweredOnePerEventLoopTurn) {
     for (const char* mode : {"0", "1"}) {
         SCOPED_TRACE(mode);
         setConfig(QStringLiteral("ChatbotTempo"), QString::fromLatin1(mode));
@@ -159,7 +166,7 @@ TEST_F(ChatbotIntakeTest, TheChatsOfAReportAreAnsweredOnePerEventLoopTurn) {
 
 // The engine reports a chat until it is marked read, so a report can repeat a message that is
 // still waiting for its turn: it is answered once, and each contact's messages keep their order.
-TEST_F(ChatbotIntakeTest, AReportArrivingWhileChatsWaitNeitherRepeatsNorReordersThem) {
+TEST_P(ChatbotIntakeTest, AReportArrivingWhileChatsWaitNeitherRepeatsNorReordersThem) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     addEntry({QStringLiteral("Y"), QStringLiteral("Resposta Y")});
@@ -186,7 +193,7 @@ TEST_F(ChatbotIntakeTest, AReportArrivingWhileChatsWaitNeitherRepeatsNorReorders
     EXPECT_EQ(engine.sends().size(), 5);
 }
 
-TEST_F(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsOn) {
+TEST_P(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsOn) {
     setChatbotOn(false);
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on);
@@ -211,7 +218,7 @@ TEST_F(ChatbotIntakeTest, ACallIsRejectedAfterRingingTwoSecondsWhenTheFeatureIsO
 
 // A chat whose turn failed stays unread, so the page reports it again; the other chats of
 // the report are answered all the same.
-TEST_F(ChatbotIntakeTest, AFailingStatementCostsOneChatItsTurnUntilItIsReportedAgain) {
+TEST_P(ChatbotIntakeTest, AFailingStatementCostsOneChatItsTurnUntilItIsReportedAgain) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     start();
@@ -231,7 +238,7 @@ TEST_F(ChatbotIntakeTest, AFailingStatementCostsOneChatItsTurnUntilItIsReportedA
                      text(bia, QStringLiteral("Resposta X")), QStringLiteral("read ") + bia}));
 }
 
-TEST_F(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
+TEST_P(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("1"));
     setChatbotOn(true);
     start(1);
@@ -247,26 +254,47 @@ TEST_F(ChatbotIntakeTest, AFailingTurnLeavesTheManagerServingTheNextContact) {
     EXPECT_EQ(engine.sends().last(), text(bia, QStringLiteral("Menu")));
 }
 
-// The database refuses one table's writes, as when another program holds it locked.
+// The database refuses one table's writes, as when another program holds it locked. Each
+// backend's own trigger language, run as written.
 class LockedTable final {
 public:
     LockedTable(Database& db, const QString& table)
-        : m_db{db} {
-        m_db.execute(QStringLiteral("create trigger trava before insert on %1 begin select "
-                                    "raise(abort, 'database is locked'); end")
-                         .arg(table));
+        : m_db{db}
+        , m_table{table} {
+        if (!m_db.isShared()) {
+            m_db.execute(QStringLiteral("create trigger trava before insert on %1 begin select "
+                                        "raise(abort, 'database is locked'); end")
+                             .arg(table));
+            return;
+        }
+        run(QStringLiteral("create or replace function trava() returns trigger language plpgsql "
+                           "as $$ begin raise exception 'database is locked'; end $$"));
+        run(QStringLiteral("create trigger trava before insert on %1 for each row execute "
+                           "function trava()")
+                .arg(table));
     }
-    ~LockedTable() { m_db.execute(QStringLiteral("drop trigger trava")); }
+    ~LockedTable() {
+        if (m_db.isShared())
+            run(QStringLiteral("drop trigger trava on %1").arg(m_table));
+        else
+            m_db.execute(QStringLiteral("drop trigger trava"));
+    }
     LockedTable(const LockedTable&) = delete;
     LockedTable& operator=(const LockedTable&) = delete;
 
 private:
+    void run(const QString& sql) {
+        QSqlQuery query{m_db.connection()};
+        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
+    }
+
     Database& m_db;
+    QString m_table;
 };
 
 // A message whose turn a refused write ended is neither answered nor marked read: the page
 // reports the chat again, and then it is answered once, with its rows written once.
-TEST_F(ChatbotIntakeTest, AMessageWhoseTurnFailsIsTakenUpAtTheChatsNextReport) {
+TEST_P(ChatbotIntakeTest, AMessageWhoseTurnFailsIsTakenUpAtTheChatsNextReport) {
     struct Case {
         const char* name;
         const char* mode;
@@ -322,7 +350,7 @@ TEST_F(ChatbotIntakeTest, AMessageWhoseTurnFailsIsTakenUpAtTheChatsNextReport) {
 }
 
 // The messages answered before the failure are not answered again when the chat is taken up.
-TEST_F(ChatbotIntakeTest, ADirectChatIsTakenUpAtTheMessageThatFailed) {
+TEST_P(ChatbotIntakeTest, ADirectChatIsTakenUpAtTheMessageThatFailed) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setChatbotOn(true);
     addEntry({QStringLiteral("ÓTIMO"), QStringLiteral("Obrigado")});

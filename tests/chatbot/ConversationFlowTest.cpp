@@ -11,6 +11,8 @@ class ConversationFlowTest : public ChatbotFixture {
 protected:
     void SetUp() override {
         ChatbotFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         addEntry({QStringLiteral("0"), QStringLiteral("Menu")});
         addEntry({QStringLiteral("SAIR"), QStringLiteral("Você saiu")});
         addEntry({QStringLiteral("INATIVACHATBOT"), QStringLiteral("Inativo")});
@@ -33,7 +35,9 @@ private:
     double m_stamp{};
 };
 
-TEST_F(ConversationFlowTest, AnAttendedTextBelongsToAWordListOnlyAsAWholeWord) {
+INSTANTIATE_TEST_SUITE_P(Backends, ConversationFlowTest, bothBackends(), backendName);
+
+TEST_P(ConversationFlowTest, AnAttendedTextBelongsToAWordListOnlyAsAWholeWord) {
     enum class Outcome { Exit, Finish, Menu, Ordinary };
     struct Case {
         QString reply;
@@ -95,7 +99,7 @@ TEST_F(ConversationFlowTest, AnAttendedTextBelongsToAWordListOnlyAsAWholeWord) {
     }
 }
 
-TEST_F(ConversationFlowTest, TheMenuSendsItsFileThenItsButtonsAfterAPause) {
+TEST_P(ConversationFlowTest, TheMenuSendsItsFileThenItsButtonsAfterAPause) {
     struct Case {
         const char* name;
         QString file;
@@ -142,7 +146,7 @@ TEST_F(ConversationFlowTest, TheMenuSendsItsFileThenItsButtonsAfterAPause) {
     }
 }
 
-TEST_F(ConversationFlowTest, TheButtonsAfterTheMenuFileReachTheSameContact) {
+TEST_P(ConversationFlowTest, TheButtonsAfterTheMenuFileReachTheSameContact) {
     sql(QStringLiteral("update tab_chatbot set CaminhoArquivo = '/menu.jpg', EnviaArquivo = "
                        "true where Identificacao = '0'"));
     addButton(QStringLiteral("0"), QStringLiteral("1"));
@@ -156,7 +160,7 @@ TEST_F(ConversationFlowTest, TheButtonsAfterTheMenuFileReachTheSameContact) {
     EXPECT_TRUE(engine.sends().contains(QString{buttons}.replace(ana, bia)));
 }
 
-TEST_F(ConversationFlowTest, AVoiceNoteIsRefusedInEveryState) {
+TEST_P(ConversationFlowTest, AVoiceNoteIsRefusedInEveryState) {
     struct Case {
         const char* name;
         std::function<void()> before;
@@ -191,7 +195,7 @@ TEST_F(ConversationFlowTest, AVoiceNoteIsRefusedInEveryState) {
     }
 }
 
-TEST_F(ConversationFlowTest, TheExitWordListsTheContactAndEndsTheConversation) {
+TEST_P(ConversationFlowTest, TheExitWordListsTheContactAndEndsTheConversation) {
     start();
     write(ana, QStringLiteral("oi"));
     engine.clear();
@@ -206,7 +210,7 @@ TEST_F(ConversationFlowTest, TheExitWordListsTheContactAndEndsTheConversation) {
 
 // Blank texts are not sent; the exit still lists the contact and ends the conversation
 // once, and an inactive conversation still goes.
-TEST_F(ConversationFlowTest, BlankNoticesAreNotSentAndTheConversationStillEnds) {
+TEST_P(ConversationFlowTest, BlankNoticesAreNotSentAndTheConversationStillEnds) {
     for (const char* notice : {"SAIR", "INATIVACHATBOT", "INATIVACHATBOTAT"})
         sql(QStringLiteral("update tab_chatbot set Mensagem = '  ' where Identificacao = :SId"),
             {{QStringLiteral("SId"), QString::fromUtf8(notice)}});
@@ -234,7 +238,7 @@ TEST_F(ConversationFlowTest, BlankNoticesAreNotSentAndTheConversationStillEnds) 
     }
 }
 
-TEST_F(ConversationFlowTest, SendersKeepTheConversationsLastExchange) {
+TEST_P(ConversationFlowTest, SendersKeepTheConversationsLastExchange) {
     start();
     write(ana, QStringLiteral("oi"));
     TBotConversa* c = conversa(ana);

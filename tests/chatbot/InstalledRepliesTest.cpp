@@ -18,7 +18,9 @@ class InstalledRepliesTest : public ChatbotFixture {
 protected:
     // The installed rows as they are: no entry, button or start word is removed.
     void SetUp() override {
-        db = installDatabase(home);
+        if (skipServer(GetParam()))
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        db = installDatabase(home, GetParam());
         ASSERT_TRUE(db);
         setChatbotOn(true);
     }
@@ -60,9 +62,11 @@ private:
     double m_stamp{};
 };
 
+INSTANTIATE_TEST_SUITE_P(Backends, InstalledRepliesTest, bothBackends(), backendName);
+
 // Answered by a start word the greeting goes out as text alone and names its options as
 // words; a new conversation gets the menu with its buttons, or with numbered lines.
-TEST_F(InstalledRepliesTest, AGreetingGetsTheMenuAndItsFirstOptionAnAnswer) {
+TEST_P(InstalledRepliesTest, AGreetingGetsTheMenuAndItsFirstOptionAnAnswer) {
     struct Case {
         const char* name;
         QString mode;
@@ -102,7 +106,7 @@ TEST_F(InstalledRepliesTest, AGreetingGetsTheMenuAndItsFirstOptionAnAnswer) {
     }
 }
 
-TEST_F(InstalledRepliesTest, EveryMenuOptionReachesItsEntryInBothFormsOfButtons) {
+TEST_P(InstalledRepliesTest, EveryMenuOptionReachesItsEntryInBothFormsOfButtons) {
     struct Option {
         QString number;
         QString label;
@@ -129,7 +133,7 @@ TEST_F(InstalledRepliesTest, EveryMenuOptionReachesItsEntryInBothFormsOfButtons)
     }
 }
 
-TEST_F(InstalledRepliesTest, AGradeIsThankedAndRecordedAndTheExitWordSaysGoodbye) {
+TEST_P(InstalledRepliesTest, AGradeIsThankedAndRecordedAndTheExitWordSaysGoodbye) {
     struct Case {
         const char* name;
         QString mode;

@@ -24,7 +24,9 @@ protected:
     }
 };
 
-TEST_F(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
+INSTANTIATE_TEST_SUITE_P(Backends, KeywordEngineTest, bothBackends(), backendName);
+
+TEST_P(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
     struct Case {
         const char* name;
         std::function<void()> setUp;
@@ -128,7 +130,7 @@ TEST_F(KeywordEngineTest, StartWordsAndIdentifiersAnswerByTheirOwnComparison) {
 }
 
 // The editor's changes reach the very next message: nothing of the table is kept.
-TEST_F(KeywordEngineTest, AnEditOfTheReplyTableAppliesToTheNextMessage) {
+TEST_P(KeywordEngineTest, AnEditOfTheReplyTableAppliesToTheNextMessage) {
     addEntry({QStringLiteral("2"), QStringLiteral("antes")});
     start();
     EXPECT_TRUE(check(QStringLiteral("2")));
@@ -144,7 +146,7 @@ TEST_F(KeywordEngineTest, AnEditOfTheReplyTableAppliesToTheNextMessage) {
                            QStringLiteral("text %1|nova|createChat: true|").arg(ana)}));
 }
 
-TEST_F(KeywordEngineTest, ButtonsFollowThePhoneType) {
+TEST_P(KeywordEngineTest, ButtonsFollowThePhoneType) {
     addEntry({QStringLiteral("PLANOS"), QStringLiteral("Escolha")});
     addButton(QStringLiteral("PLANOS"), QStringLiteral("Mensal"));
     for (const auto& [phone, templated] :
@@ -161,7 +163,7 @@ TEST_F(KeywordEngineTest, ButtonsFollowThePhoneType) {
     }
 }
 
-TEST_F(KeywordEngineTest, AGradeIsRecordedThroughItsEntryOnly) {
+TEST_P(KeywordEngineTest, AGradeIsRecordedThroughItsEntryOnly) {
     addEntry({QStringLiteral("ÓTIMO"), QStringLiteral("Que bom!")});
     addEntry({QStringLiteral("REGULAR"), QStringLiteral("Vamos melhorar")});
     start();
@@ -183,7 +185,7 @@ TEST_F(KeywordEngineTest, AGradeIsRecordedThroughItsEntryOnly) {
 
 // A blank reply is never handed to the engine, which would refuse it with an error box:
 // nothing goes out, and what the entry stands for (a grade, an exit) is still recorded.
-TEST_F(KeywordEngineTest, ABlankReplySendsNothingAndItsRecordIsStillWritten) {
+TEST_P(KeywordEngineTest, ABlankReplySendsNothingAndItsRecordIsStillWritten) {
     struct Case {
         const char* name;
         QString id;
@@ -242,7 +244,7 @@ TEST_F(KeywordEngineTest, ABlankReplySendsNothingAndItsRecordIsStillWritten) {
     }
 }
 
-TEST_F(KeywordEngineTest, AVoiceNoteEntryAnnouncesTheRecordingAndSendsItsContent) {
+TEST_P(KeywordEngineTest, AVoiceNoteEntryAnnouncesTheRecordingAndSendsItsContent) {
     const QByteArray content(100, '\x7f');
     addEntry({QStringLiteral("AUDIO"), QStringLiteral("ignorado"),
               recording(QStringLiteral("voz.ogg"), content), false, true, QStringLiteral("12")});
@@ -259,7 +261,7 @@ TEST_F(KeywordEngineTest, AVoiceNoteEntryAnnouncesTheRecordingAndSendsItsContent
                          .arg(ana, base64.left(76), base64.mid(76))}));
 }
 
-TEST_F(KeywordEngineTest, AnAttendanceRequestRingsAlertsAndQueuesTheContact) {
+TEST_P(KeywordEngineTest, AnAttendanceRequestRingsAlertsAndQueuesTheContact) {
     struct Case {
         const char* name;
         QString file;
@@ -297,7 +299,7 @@ TEST_F(KeywordEngineTest, AnAttendanceRequestRingsAlertsAndQueuesTheContact) {
     }
 }
 
-TEST_F(KeywordEngineTest, TheRootFileGoesOncePerMessageWhateverTheStartWords) {
+TEST_P(KeywordEngineTest, TheRootFileGoesOncePerMessageWhateverTheStartWords) {
     struct Case {
         const char* name;
         bool audio;

@@ -12,6 +12,8 @@ class NumberedMenusTest : public ChatbotFixture {
 protected:
     void SetUp() override {
         ChatbotFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         addEntry({QStringLiteral("0"), QStringLiteral("Escolha:")});
         addButton(QStringLiteral("0"), QStringLiteral("Produtos"));
         addButton(QStringLiteral("0"), QStringLiteral("Atendente"));
@@ -26,7 +28,9 @@ protected:
     QString plain(const QString& content) const { return text(ana, content); }
 };
 
-TEST_F(NumberedMenusTest, ManagedModeSendsTheMenuAsTextAndTakesTheNumberAsTheButton) {
+INSTANTIATE_TEST_SUITE_P(Backends, NumberedMenusTest, bothBackends(), backendName);
+
+TEST_P(NumberedMenusTest, ManagedModeSendsTheMenuAsTextAndTakesTheNumberAsTheButton) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("1"));
     setConfig(QStringLiteral("Botoes"), numbered);
     start();
@@ -42,7 +46,7 @@ TEST_F(NumberedMenusTest, ManagedModeSendsTheMenuAsTextAndTakesTheNumberAsTheBut
         << "typing the label still works";
 }
 
-TEST_F(NumberedMenusTest, DirectModeAnswersTheNumberOfAnEntrysButtons) {
+TEST_P(NumberedMenusTest, DirectModeAnswersTheNumberOfAnEntrysButtons) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     setConfig(QStringLiteral("Botoes"), numbered);
     start();
@@ -54,7 +58,7 @@ TEST_F(NumberedMenusTest, DirectModeAnswersTheNumberOfAnEntrysButtons) {
 // Without the setting's row menus keep their buttons and the row is added as such. A
 // numbered menu is only remembered while the setting asks for it: once menus go out with
 // buttons again, a number is the customer's own word.
-TEST_F(NumberedMenusTest, InteractiveMenusKeepTheirButtonsAndLeaveNumbersAsText) {
+TEST_P(NumberedMenusTest, InteractiveMenusKeepTheirButtonsAndLeaveNumbersAsText) {
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("0"));
     sql(QStringLiteral("delete from tab_configsGeral where TipoConfig = 'Botoes'"));
     start();
@@ -76,7 +80,7 @@ TEST_F(NumberedMenusTest, InteractiveMenusKeepTheirButtonsAndLeaveNumbersAsText)
     EXPECT_EQ(answerTo(QStringLiteral("2")), QStringList{});
 }
 
-TEST_F(NumberedMenusTest, AMenuWithAFileSendsTheFileThenTheNumberedText) {
+TEST_P(NumberedMenusTest, AMenuWithAFileSendsTheFileThenTheNumberedText) {
     sql(QStringLiteral("update tab_chatbot set CaminhoArquivo = '/data/cardapio.pdf' where "
                        "Identificacao = '0'"));
     setConfig(QStringLiteral("ChatbotTempo"), QStringLiteral("1"));

@@ -16,6 +16,8 @@ class TBotManagerTest : public ChatbotFixture {
 protected:
     void SetUp() override {
         ChatbotFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setFeature(QStringLiteral("RecusaAudio"), false, QStringLiteral("Sem áudios"));
         addEntry({QStringLiteral("0"), QStringLiteral("Menu")});
         addEntry({QStringLiteral("INATIVACHATBOT"), QStringLiteral("Inativo")});
@@ -31,7 +33,9 @@ protected:
     QString menu(const QString& to) { return text(to, QStringLiteral("Menu")); }
 };
 
-TEST_F(TBotManagerTest, AWaitingContactIsServedAtOnceWhenTheOnlyPlaceFrees) {
+INSTANTIATE_TEST_SUITE_P(Backends, TBotManagerTest, bothBackends(), backendName);
+
+TEST_P(TBotManagerTest, AWaitingContactIsServedAtOnceWhenTheOnlyPlaceFrees) {
     struct Case {
         const char* name;
         std::function<void()> endFirst;
@@ -65,7 +69,7 @@ TEST_F(TBotManagerTest, AWaitingContactIsServedAtOnceWhenTheOnlyPlaceFrees) {
     }
 }
 
-TEST_F(TBotManagerTest, TheWaitingContactIsServedWithItsLastMessage) {
+TEST_P(TBotManagerTest, TheWaitingContactIsServedWithItsLastMessage) {
     start(1);
     write(ana, QStringLiteral("oi"), 1);
     write(bia, QStringLiteral("bom dia"), 2);
@@ -86,7 +90,7 @@ TEST_F(TBotManagerTest, TheWaitingContactIsServedWithItsLastMessage) {
 
 // Only the end of a conversation that held a place lets a waiting contact in: never more
 // contacts are served than the limit, whoever leaves; an administrator comes on top.
-TEST_F(TBotManagerTest, OnlyAnEndThatFreesAPlaceServesTheNextWaitingContact) {
+TEST_P(TBotManagerTest, OnlyAnEndThatFreesAPlaceServesTheNextWaitingContact) {
     struct Case {
         const char* name;
         bool adminWaitsToo; // the administrator came in over the full limit
@@ -128,7 +132,7 @@ TEST_F(TBotManagerTest, OnlyAnEndThatFreesAPlaceServesTheNextWaitingContact) {
     }
 }
 
-TEST_F(TBotManagerTest, ThePassPhraseOpensAnAdministratorConversationEvenWhenFull) {
+TEST_P(TBotManagerTest, ThePassPhraseOpensAnAdministratorConversationEvenWhenFull) {
     struct Case {
         const char* name;
         QString firstText;
@@ -156,14 +160,14 @@ TEST_F(TBotManagerTest, ThePassPhraseOpensAnAdministratorConversationEvenWhenFul
     }
 }
 
-TEST_F(TBotManagerTest, ThePassPhraseLaterInAConversationChangesNothing) {
+TEST_P(TBotManagerTest, ThePassPhraseLaterInAConversationChangesNothing) {
     start();
     write(ana, QStringLiteral("oi"), 1);
     write(ana, passPhrase, 2);
     EXPECT_EQ(conversa(ana)->TipoUsuario(), TTipoUsuario::tpCliente);
 }
 
-TEST_F(TBotManagerTest, ThePassPhraseIsADeploymentSettingOfSixteenCapitals) {
+TEST_P(TBotManagerTest, ThePassPhraseIsADeploymentSettingOfSixteenCapitals) {
     qunsetenv("TULIPAX_ADMIN_PASS");
     const QString phrase = AppEndpoints::fromEnvironment().adminPassPhrase;
     EXPECT_TRUE(QRegularExpression{QStringLiteral("^[A-Z]{16}$")}.match(phrase).hasMatch())
@@ -173,7 +177,7 @@ TEST_F(TBotManagerTest, ThePassPhraseIsADeploymentSettingOfSixteenCapitals) {
 }
 
 // Only a positive count is a limit: zero or a typo would leave every new contact waiting.
-TEST_F(TBotManagerTest, TheLimitOfConversationsIsADeploymentSettingOf1200) {
+TEST_P(TBotManagerTest, TheLimitOfConversationsIsADeploymentSettingOf1200) {
     const struct {
         const char* value;
         int limit;
@@ -189,7 +193,7 @@ TEST_F(TBotManagerTest, TheLimitOfConversationsIsADeploymentSettingOf1200) {
     qunsetenv("TULIPAX_SIMULTANEOUS");
 }
 
-TEST_F(TBotManagerTest, AMessageSeenTwiceByItsTimeStampMakesOneTurn) {
+TEST_P(TBotManagerTest, AMessageSeenTwiceByItsTimeStampMakesOneTurn) {
     start();
     write(ana, QStringLiteral("oi"), 10);
     write(ana, QStringLiteral("oi"), 10);
@@ -200,7 +204,7 @@ TEST_F(TBotManagerTest, AMessageSeenTwiceByItsTimeStampMakesOneTurn) {
     EXPECT_EQ(engine.sends(), (QStringList{menu(ana), menu(ana)}));
 }
 
-TEST_F(TBotManagerTest, InactivityEndsTheConversationAfterTheConfiguredTime) {
+TEST_P(TBotManagerTest, InactivityEndsTheConversationAfterTheConfiguredTime) {
     struct Case {
         const char* name;
         std::optional<bool> requestHandled;
@@ -241,7 +245,7 @@ TEST_F(TBotManagerTest, InactivityEndsTheConversationAfterTheConfiguredTime) {
     }
 }
 
-TEST_F(TBotManagerTest, AZeroInactivityTimeNeverEndsAConversation) {
+TEST_P(TBotManagerTest, AZeroInactivityTimeNeverEndsAConversation) {
     start(1200, 0);
     write(ana, QStringLiteral("oi"), 1);
     platform.clock.advance(24 * 3600 * 1000);
@@ -249,7 +253,7 @@ TEST_F(TBotManagerTest, AZeroInactivityTimeNeverEndsAConversation) {
     EXPECT_EQ(conversa(ana)->Situacao(), S::saEmAtendimento);
 }
 
-TEST_F(TBotManagerTest, OnlyTheFirstMessageOfAContactsChatIsTaken) {
+TEST_P(TBotManagerTest, OnlyTheFirstMessageOfAContactsChatIsTaken) {
     start();
     Inbox inbox;
     inbox.chat(QStringLiteral("120363000000001@g.us"), true).msg(QStringLiteral("oi"), 1);
@@ -263,7 +267,7 @@ TEST_F(TBotManagerTest, OnlyTheFirstMessageOfAContactsChatIsTaken) {
     EXPECT_EQ(gestor().Conversas().size(), 1);
 }
 
-TEST_F(TBotManagerTest, ANewConversationTakesTheSendersIdentity) {
+TEST_P(TBotManagerTest, ANewConversationTakesTheSendersIdentity) {
     struct Case {
         QString id;
         QString pushname;
@@ -296,7 +300,7 @@ TEST_F(TBotManagerTest, ANewConversationTakesTheSendersIdentity) {
     }
 }
 
-TEST_F(TBotManagerTest, AConversationEndedByItsOwnTurnIsReleasedOnlyAfterTheTurn) {
+TEST_P(TBotManagerTest, AConversationEndedByItsOwnTurnIsReleasedOnlyAfterTheTurn) {
     start();
     QPointer<TBotConversa> watched;
     bool aliveAfterOwnTurn = false;
@@ -318,7 +322,7 @@ TEST_F(TBotManagerTest, AConversationEndedByItsOwnTurnIsReleasedOnlyAfterTheTurn
     EXPECT_EQ(gestor().retiredCount(), 0);
 }
 
-TEST_F(TBotManagerTest, AConversationEndedByItsCountdownIsReleasedAfterTheTick) {
+TEST_P(TBotManagerTest, AConversationEndedByItsCountdownIsReleasedAfterTheTick) {
     start();
     write(ana, QStringLiteral("oi"), 1);
     QPointer<TBotConversa> watched = conversa(ana);

@@ -128,8 +128,8 @@ TEST_P(Statements, AttendanceReportCutsTheChatIdAtItsMark) {
     EXPECT_EQ(rows.text(1, "TelAbr"), QString()); // no "@": empty, not a failed report
     const ResultSet open = db->select(QStringLiteral(
         "Select * from tab_solicitacaoAtendimentoChat where\nStatusAtendimento = False"));
-    EXPECT_EQ(open.fieldNames(),
-              (QStringList{"Codigo", "Nome", "Data", "NumeroTelefone", "StatusAtendimento"}));
+    EXPECT_EQ(open.fieldNames(), (QStringList{"Codigo", "Nome", "Data", "NumeroTelefone",
+                                              "StatusAtendimento", "Estacao", "EstacaoProcesso"}));
     EXPECT_EQ(open.count(), 2);
     EXPECT_FALSE(open.flag(0, "StatusAtendimento"));
 }

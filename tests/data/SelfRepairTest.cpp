@@ -132,5 +132,35 @@ TEST_F(SelfRepairTest, MissingReservedRepliesAreAddedQuietlyAndTheUsersOnesKept)
     EXPECT_EQ(db->select(QStringLiteral("select * from tab_chatbot")).count(), 9);
 }
 
+// An older file has no lease table and its requests name no desk: both are added quietly,
+// the requests keep every value and count as taken by nobody, and a second run changes
+// nothing.
+TEST_F(SelfRepairTest, WhatSharedDesksNeedIsAddedQuietlyAndTheRequestsKept) {
+    db->execute(QStringLiteral("CREATE TABLE tab_solicitacaoAtendimentoChat ([Codigo] "
+                               "AUTOINCREMENT PRIMARY KEY, [Nome] VARCHAR(255), [Data] DateTime, "
+                               "[NumeroTelefone] VARCHAR(255), [StatusAtendimento] BIT NOT NULL "
+                               "DEFAULT false);"));
+    db->execute(QStringLiteral("insert into tab_solicitacaoAtendimentoChat (Nome, Data, "
+                               "NumeroTelefone, StatusAtendimento) values ('Ana', '03/04/2026 "
+                               "10:00', '5511911110001@c.us', false)"));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        SelfRepair::sharedDesks(*db);
+        const ResultSet rows =
+            db->select(QStringLiteral("select * from tab_solicitacaoAtendimentoChat"));
+        ASSERT_EQ(rows.count(), 1);
+        EXPECT_EQ(rows.fieldNames(),
+                  (QStringList{"Codigo", "Nome", "Data", "NumeroTelefone", "StatusAtendimento",
+                               "Estacao", "EstacaoProcesso"}));
+        EXPECT_EQ(rows.text(0, "Nome") + QLatin1Char('|') + rows.text(0, "Data") +
+                      QLatin1Char('|') + rows.text(0, "NumeroTelefone"),
+                  QStringLiteral("Ana|03/04/2026 10:00:00|5511911110001@c.us"));
+        EXPECT_EQ(rows.text(0, "Estacao"), QString{});
+        EXPECT_EQ(rows.integer(0, "EstacaoProcesso"), 0);
+        EXPECT_TRUE(db->select(QStringLiteral("select * from tab_lease")).isEmpty());
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
 } // namespace
 } // namespace tulipax::testing

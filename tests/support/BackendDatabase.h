@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/DatabaseInstaller.h"
+#include "data/ServerInstaller.h"
 #include "data/ServerSchema.h"
 #include "support/PostgresServer.h"
 
@@ -63,6 +65,43 @@ protected:
 
 inline auto bothBackends() {
     return ::testing::Values(Backend::LocalFile, Backend::Server);
+}
+
+// The installation step's database on `backend`, opened like the program opens its own: the
+// file of a new data root in `home`, or a new database on the tests' server. Null, with the
+// installer's report as the test's failure, when the installation fails. Callers skip the
+// server's cases first when skipServer() says so.
+inline std::unique_ptr<Database> installDatabase(const QTemporaryDir& home, Backend backend) {
+    const DatabaseInstaller::Settings settings{QStringLiteral("5511900000002"), {}};
+    if (!home.isValid()) {
+        ADD_FAILURE() << "no temporary data root";
+        return nullptr;
+    }
+    if (backend == Backend::LocalFile) {
+        DatabaseInstaller installer{home.path(), settings};
+        if (installer.install() != DatabaseInstaller::Result::Installed) {
+            ADD_FAILURE() << installer.report().toStdString();
+            return nullptr;
+        }
+        return Database::open(installer.databaseFile());
+    }
+    if (!PostgresServer::shared().error().isEmpty()) {
+        ADD_FAILURE() << "the tests' PostgreSQL server did not start: "
+                      << PostgresServer::shared().error().toStdString();
+        return nullptr;
+    }
+    const ServerAddress server = PostgresServer::shared().newDatabase();
+    ServerInstaller installer{server, settings};
+    if (installer.install() != ServerInstaller::Result::Installed) {
+        ADD_FAILURE() << installer.report().toStdString();
+        return nullptr;
+    }
+    return Database::open(server);
+}
+
+// The server's cases are skipped locally with TULIPAX_SKIP_POSTGRES=1, never in CI.
+inline bool skipServer(Backend backend) {
+    return backend == Backend::Server && PostgresServer::skipped();
 }
 
 } // namespace tulipax::testing

@@ -19,11 +19,14 @@ struct Column {
     const char* title;
     int width;
 };
-constexpr Column kColumns[] = {{"Nome", 154}, {"Data", 116}, {"Número", 207}, {"Codigo", 0}};
+// The desk that took the request comes last, after the hidden key.
+constexpr Column kColumns[] = {
+    {"Nome", 154}, {"Data", 116}, {"Número", 207}, {"Codigo", 0}, {"Atendido por", 120}};
 constexpr int kNome = 0;
 constexpr int kData = 1;
 constexpr int kNumero = 2;
 constexpr int kCodigo = 3;
+constexpr int kEstacao = 4;
 
 const QString kFinishQuestion =
     QStringLiteral("Tem certeza que deseja finalizar esse atendimento?");
@@ -32,14 +35,13 @@ const QString kEndQuestion = QStringLiteral("Tem certeza que deseja encerrar ess
 } // namespace
 
 // One thing the attendant does to the current request: the question asked first (none for
-// a greeting), what the failure message names, the desk's step, whether the request leaves
-// the list, and the desk's reason to refuse it, checked before the question.
+// a greeting), what the failure message names, the desk's step, and the desk's reason to
+// refuse it, checked before the question.
 struct AttendanceRequestsWindow::Action {
     QString caption;
     QString question;
     QString what;
     void (AttendanceDesk::*step)(const AttendanceRequest&);
-    bool closes;
     QString (AttendanceDesk::*refusal)() = nullptr;
 };
 
@@ -48,30 +50,28 @@ const QList<AttendanceRequestsWindow::Action>& AttendanceRequestsWindow::actions
         {QStringLiteral("Abrir"),
          {},
          QStringLiteral("iniciar o atendimento"),
-         &AttendanceDesk::greet,
-         false},
+         &AttendanceDesk::greet},
         {QStringLiteral("Finalizar"), kFinishQuestion, QStringLiteral("finalizar o atendimento"),
-         &AttendanceDesk::finish, true, &AttendanceDesk::finishRefusal},
+         &AttendanceDesk::finish, &AttendanceDesk::finishRefusal},
         {QStringLiteral("Inatividade"), kFinishQuestion,
          QStringLiteral("finalizar o atendimento por inatividade"),
-         &AttendanceDesk::closeForInactivity, true},
+         &AttendanceDesk::closeForInactivity},
         {QStringLiteral("Encerrar"), kEndQuestion, QStringLiteral("encerrar o atendimento"),
-         &AttendanceDesk::closeSilently, true},
+         &AttendanceDesk::closeSilently},
         // The Delete key in the grid: asks its own question, sends nothing.
         {{},
          kFinishQuestion,
          QStringLiteral("finalizar o atendimento"),
-         &AttendanceDesk::closeSilently,
-         true},
+         &AttendanceDesk::closeSilently},
     };
     return table;
 }
 
 AttendanceRequestsWindow::AttendanceRequestsWindow(Database& db, AttendanceEngine* engine,
                                                    Clock& clock, Dialogs& dialogs, ActionRunner run,
-                                                   QWidget* parent)
+                                                   QWidget* parent, const DeskIdentity& me)
     : QWidget{parent, Qt::Dialog}
-    , m_requests{db}
+    , m_requests{db, me}
     , m_desk{m_requests, engine, clock}
     , m_dialogs{dialogs}
     , m_run{std::move(run)}
@@ -147,8 +147,8 @@ void AttendanceRequestsWindow::fillGrid(const QList<AttendanceRequest>& requests
     m_grid->setRowCount(requests.size());
     for (int row = 0; row < requests.size(); ++row) {
         const AttendanceRequest& request = requests[row];
-        const QString cells[] = {request.nome, request.data, request.numeroTelefone,
-                                 request.codigo};
+        const QString cells[] = {request.nome, request.data, request.numeroTelefone, request.codigo,
+                                 request.estacao};
         for (int column = 0; column < m_grid->columnCount(); ++column)
             m_grid->setItem(row, column, new QTableWidgetItem{cells[column]});
     }
@@ -192,9 +192,24 @@ void AttendanceRequestsWindow::perform(const Action& action) {
         setActionsEnabled(true);
     });
     m_run(action.what, [&] {
-        (m_desk.*action.step)(request);
-        if (action.closes)
+        if (const std::optional<QString> refusal = m_requests.claim(request.codigo)) {
+            qInfo("Atendimento: %s", qUtf8Printable(*refusal));
+            m_dialogs.information(*refusal);
             reopenOpenRequests();
+            return;
+        }
+        (m_desk.*action.step)(request);
+        reopenOpenRequests();
+    });
+}
+
+void AttendanceRequestsWindow::follow(AttendanceWatch& watch) {
+    connect(&watch, &AttendanceWatch::changed, this, [this] {
+        // An action under way reloads the list itself when it ends.
+        if (m_busy)
+            return;
+        m_run(QStringLiteral("atualizar as solicitações de atendimento"),
+              [this] { reopenOpenRequests(); });
     });
 }
 
@@ -216,7 +231,7 @@ bool AttendanceRequestsWindow::refused(const Action& action) {
 AttendanceRequest AttendanceRequestsWindow::currentRequest() const {
     const int row = m_grid->currentRow();
     const auto cell = [this, row](int column) { return m_grid->item(row, column)->text(); };
-    return {cell(kCodigo), cell(kNome), cell(kData), cell(kNumero)};
+    return {cell(kCodigo), cell(kNome), cell(kData), cell(kNumero), cell(kEstacao)};
 }
 
 void AttendanceRequestsWindow::setActionsEnabled(bool enabled) {

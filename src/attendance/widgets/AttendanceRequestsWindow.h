@@ -2,6 +2,7 @@
 
 #include "attendance/AttendanceDesk.h"
 #include "attendance/AttendanceRequests.h"
+#include "attendance/AttendanceWatch.h"
 #include "platform/ActionRunner.h"
 
 #include <QList>
@@ -22,16 +23,22 @@ class NumberedReplies;
 
 // "Solicitações de atendimento": the open attendance requests, in which the attendant greets
 // a customer and closes the request in one of four ways. Shown non-modally; the list is
-// reloaded each time the main window opens it, after each close and on "Atualizar".
+// reloaded each time the main window opens it, after each action, on "Atualizar" and, on a
+// shared database, whenever another desk changes a request. Every action first takes the
+// request for this desk; one another desk holds is refused with its name, nothing sent.
 class AttendanceRequestsWindow final : public QWidget {
     Q_OBJECT
 public:
     // `engine` may be null (no WhatsApp session in this run). Nothing passed in is owned; all
     // of it must outlive the dialog.
+    // `me` names this desk to the others sharing the database.
     AttendanceRequestsWindow(Database& db, AttendanceEngine* engine, Clock& clock, Dialogs& dialogs,
-                             ActionRunner run, QWidget* parent = nullptr);
+                             ActionRunner run, QWidget* parent = nullptr,
+                             const DeskIdentity& me = DeskIdentity::current());
 
     void reopenOpenRequests();
+    // Reloads the list whenever `watch` hears of a change; the watch must outlive the dialog.
+    void follow(AttendanceWatch& watch);
     // The chatbot's memory of numbered menus, where a closing sent as numbered text goes.
     void setNumberedReplies(NumberedReplies* replies) { m_desk.setNumberedReplies(replies); }
     int requestCount() const;

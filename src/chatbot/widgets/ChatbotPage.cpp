@@ -1,7 +1,10 @@
 #include "chatbot/widgets/ChatbotPage.h"
 
 #include "chatbot/editor/ChatbotEditorPanel.h"
+#include "data/Database.h"
+#include "data/DeskLease.h"
 #include "data/ShellSettings.h"
+#include "platform/Dialogs.h"
 #include "platform/PlatformServices.h"
 #include "widgets/UserActionGuard.h"
 
@@ -14,9 +17,17 @@ namespace tulipax {
 
 ChatbotPage::ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
                          const PlatformServices& platform, QWidget* parent)
+    : ChatbotPage{settings, guard, db, platform, DeskIdentity::current(), parent} {}
+
+ChatbotPage::ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Database& db,
+                         const PlatformServices& platform, const DeskIdentity& me, QWidget* parent)
     : PageFrame{QStringLiteral("Configuração ChatBot"), parent}
     , m_store{settings}
-    , m_guard{guard} {
+    , m_guard{guard}
+    , m_dialogs{*platform.dialogs}
+    , m_lease{new DeskLease{db, *platform.clock, DeskLease::Kind::Chatbot, me, this}}
+    , m_shared{db.isShared()} {
+    connect(m_lease, &DeskLease::lost, this, &ChatbotPage::leaseLost);
     QTabWidget* tabs = addTabs({QStringLiteral("Chatbot")});
     QWidget* tab = tabs->widget(0);
     m_chatbot = new QCheckBox{QStringLiteral("Habilitar Chatbot?"), tab};
@@ -29,16 +40,43 @@ ChatbotPage::ChatbotPage(ShellSettings& settings, UserActionGuard& guard, Databa
     connect(m_buttons, &QCheckBox::toggled, this, &ChatbotPage::buttonsToggled);
 }
 
+ChatbotPage::~ChatbotPage() = default;
+
+bool ChatbotPage::answersHere() const {
+    return !m_shared || m_lease->isHeld();
+}
+
 void ChatbotPage::reloadData() {
     m_editor->reload();
 }
 
 void ChatbotPage::chatbotToggled(bool on) {
+    if (on && !leaseTaken(m_chatbot))
+        return;
     write(m_chatbot, on, &ChatbotPage::switchChatbot);
 }
 
 void ChatbotPage::buttonsToggled(bool on) {
+    if (on && !leaseTaken(m_buttons))
+        return;
     write(m_buttons, on, &ChatbotPage::switchButtons);
+}
+
+// A refusal is no failure: the box says which desk answers, and the switch stays off.
+bool ChatbotPage::leaseTaken(QCheckBox* box) {
+    std::optional<DeskLease::Holder> holder;
+    const bool asked = m_guard.run(QStringLiteral("ligar \"%1\"").arg(box->text()),
+                                   [this, &holder] { holder = m_lease->take(); });
+    if (asked && !holder)
+        return true;
+    if (holder) {
+        const QString refusal = m_lease->refusal(*holder);
+        qInfo("%s", qUtf8Printable(refusal));
+        m_dialogs.information(refusal);
+    }
+    const QSignalBlocker quiet{box};
+    box->setChecked(false);
+    return false;
 }
 
 void ChatbotPage::write(QCheckBox* box, bool on, void (ChatbotPage::*apply)(bool)) {
@@ -49,8 +87,25 @@ void ChatbotPage::write(QCheckBox* box, bool on, void (ChatbotPage::*apply)(bool
     box->setChecked(!on);
 }
 
+// The switch goes off as if the user had unticked it, so the buttons go off with it; the
+// stored switch stays as the desk that took the lease over has set it.
+void ChatbotPage::leaseLost(const QString& message) {
+    {
+        const QSignalBlocker quiet{m_chatbot};
+        m_chatbot->setChecked(false);
+    }
+    {
+        const QSignalBlocker quiet{m_buttons};
+        m_buttons->setChecked(false);
+    }
+    emit chatbotStateChanged(QString{});
+    m_dialogs.warning(message);
+}
+
 void ChatbotPage::switchChatbot(bool on) {
     m_store.setChatbotOn(on);
+    if (!on)
+        m_lease->release();
     emit chatbotStateChanged(on ? QStringLiteral("ChatBot Ativo") : QString{});
     if (on)
         return;

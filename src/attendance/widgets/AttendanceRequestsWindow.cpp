@@ -143,6 +143,12 @@ void AttendanceRequestsWindow::reopenOpenRequests() {
 }
 
 void AttendanceRequestsWindow::fillGrid(const QList<AttendanceRequest>& requests) {
+    // Another desk's change reloads the list at any moment: the attendant's choice stays on
+    // the same request, or her next click would act on another customer.
+    const QTableWidgetItem* chosen =
+        m_grid->currentRow() >= 0 ? m_grid->item(m_grid->currentRow(), kCodigo) : nullptr;
+    const QString chosenCodigo = chosen ? chosen->text() : QString{};
+    int current = 0;
     m_grid->setRowCount(0);
     m_grid->setRowCount(requests.size());
     for (int row = 0; row < requests.size(); ++row) {
@@ -151,9 +157,11 @@ void AttendanceRequestsWindow::fillGrid(const QList<AttendanceRequest>& requests
                                  request.estacao};
         for (int column = 0; column < m_grid->columnCount(); ++column)
             m_grid->setItem(row, column, new QTableWidgetItem{cells[column]});
+        if (request.codigo == chosenCodigo)
+            current = row;
     }
     if (!requests.isEmpty())
-        m_grid->setCurrentCell(0, kNome);
+        m_grid->setCurrentCell(current, kNome);
 }
 
 int AttendanceRequestsWindow::requestCount() const {

@@ -560,6 +560,10 @@ void MainWindow::abrirChatBot() {
         return;
     }
     m_chatbotEditor->chatbotSwitch()->setChecked(true);
+    // On a shared database another desk may hold the chatbot: the switch was refused, and
+    // this desk does not answer.
+    if (!m_chatbotEditor->chatbotSwitch()->isChecked())
+        return;
     if (buttonsOn)
         m_chatbotEditor->buttonsSwitch()->setChecked(true);
     setChatbotState(buttonsOn ? QStringLiteral("ChatBot Ativo - Função botões ativo")

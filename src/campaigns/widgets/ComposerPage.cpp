@@ -4,6 +4,7 @@
 #include "campaigns/TemplateStore.h"
 #include "campaigns/widgets/ContactsCampaignTab.h"
 #include "campaigns/widgets/GroupCampaignTab.h"
+#include "data/Database.h"
 
 #include <QLayout>
 #include <QTabWidget>
@@ -17,10 +18,16 @@ ComposerPage::ComposerPage(Database& db, const PlatformServices& platform, Actio
     , m_templates{std::make_unique<TemplateStore>(db)} {
     const QTabWidget* tabs = addTabs(
         {QStringLiteral("Envio de mensagens "), QStringLiteral("Envio de mensagens em Grupos")});
-    run(QStringLiteral("verificar as campanhas interrompidas"), [&] {
-        m_journal = std::make_unique<CampaignJournal>(db, *platform.clock);
-        m_journal->markInterrupted();
-    });
+    // The journal writes through the local file's own statements; on a shared server the
+    // campaigns go without it (as they do when it cannot be opened) instead of stopping every
+    // start with a box.
+    if (db.isShared())
+        qWarning("Registro de campanhas: não disponível no banco de dados compartilhado");
+    else
+        run(QStringLiteral("verificar as campanhas interrompidas"), [&] {
+            m_journal = std::make_unique<CampaignJournal>(db, *platform.clock);
+            m_journal->markInterrupted();
+        });
     const ComposerServices services{*platform.dialogs, run, starter, std::move(session),
                                     m_journal.get()};
     QWidget* contactsPage = tabs->widget(0);

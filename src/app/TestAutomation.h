@@ -30,6 +30,7 @@ namespace tulipax {
 //   grab <file.png>                 saves a picture of the open dialog, or of the main window
 //                                   with the program's other windows on screen; the file
 //                                   lies below the output folder
+//   grab <file.png> <objectName>    the same, of that window or widget alone
 //   close                           closes the main window, as the title bar's button does
 //   pending                         how many acting commands have not started yet
 //   idle                            "ok 1" when the window is shown, no dialog is open or
@@ -63,7 +64,7 @@ private:
     void readCommands(QLocalSocket* socket);
     QString act(const QString& verb, const QString& argument);
     QString query(const QString& verb, const QString& argument);
-    QString grab(const QString& file) const;
+    QString grab(const QString& argument) const;
     QWidget* find(const QString& nameOrCaption) const;
 
     QWidget* m_window;

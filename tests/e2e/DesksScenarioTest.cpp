@@ -9,6 +9,7 @@
 
 #include "data/Database.h"
 #include "data/DatabaseSetting.h"
+#include "data/DeskLease.h"
 #include "sim/SimServer.h"
 #include "support/PostgresServer.h"
 
@@ -30,9 +31,8 @@ constexpr int kCustomers = 200;
 // The programs' pauses are this much shorter: the one before the rating list and the
 // engine's between commands (their timers keep their pace).
 const QString kPauseSpeed = QStringLiteral("10");
-// A desk that stops renewing its lease loses it to another desk after this much time (the
-// renewal period twice).
-constexpr qint64 kLeaseLapseMs = 10000;
+// A desk that stops renewing its lease loses it to another desk after this much time.
+constexpr qint64 kLeaseLapseMs = DeskLease::kTakeOverMsecs;
 // What the two desks may take beyond the lapse to notice it: a click and a statement each.
 constexpr qint64 kTakeOverSlackMs = 15000;
 

@@ -5,6 +5,7 @@ namespace tulipax::sim {
 SentMessage SentMessage::fromJson(const QJsonObject& report) {
     SentMessage m;
     m.id = report.value("id").toString();
+    m.page = report.value("page").toString();
     m.to = report.value("to").toString();
     m.type = report.value("type").toString();
     m.text = report.value("text").toString();

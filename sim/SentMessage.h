@@ -8,6 +8,7 @@ namespace tulipax::sim {
 // One message the account sent, as the page reported it, in sending order.
 struct SentMessage {
     QString id;       // the page's message id ("true_<chat>_<key>")
+    QString page;     // the linked page that sent it (SimServer::linkedPages())
     QString to;       // chat id of the recipient ("...@c.us", "...@g.us", "status@broadcast")
     QString type;     // chat, image, video, document, audio, ptt, sticker, list, location, ...
     QString text;     // the text body, or the caption of a file

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tulipax::sim {
 
 namespace {
@@ -80,18 +82,41 @@ void SimServer::setScriptFile(const QString& path) {
 }
 
 void SimServer::scanQr() {
-    if (m_loggedIn)
+    // With no code on any page the phone has nothing new to scan once a device is linked.
+    if (m_codePages.isEmpty() && !m_devices.isEmpty())
         return;
-    m_loggedIn = true;
+    const QString page = m_codePages.isEmpty() ? QString{} : m_codePages.takeLast();
     m_sessionToken = QString::number(QDateTime::currentMSecsSinceEpoch(), 36) + "-" +
                      QString::number(++m_idCounter);
-    pushEvent({{"kind", "scan"}, {"token", m_sessionToken}});
+    m_devices.append({m_sessionToken, page});
+    QJsonObject scan{{"kind", "scan"}, {"token", m_sessionToken}};
+    if (!page.isEmpty())
+        scan.insert("page", page);
+    pushEvent(scan);
 }
 
 void SimServer::phoneLogsOut() {
-    m_loggedIn = false;
+    m_devices.clear();
+    m_codePages.clear();
     m_sessionToken.clear();
     pushEvent({{"kind", "logout"}});
+}
+
+// A page ended its own session (its storage was cleared); the other linked pages keep theirs.
+// An ending that names no session ends them all.
+void SimServer::endSession(const QString& token) {
+    m_devices.removeIf(
+        [&](const auto& device) { return token.isEmpty() || device.first == token; });
+    if (m_devices.isEmpty())
+        m_sessionToken.clear();
+}
+
+QStringList SimServer::linkedPages() const {
+    QStringList pages;
+    for (const auto& [token, page] : m_devices)
+        if (!page.isEmpty() && !pages.contains(page))
+            pages << page;
+    return pages;
 }
 
 void SimServer::contactWrites(const QString& number, const QString& pushName, const QString& text) {
@@ -178,7 +203,8 @@ void SimServer::releaseSends() {
 }
 
 void SimServer::reset() {
-    m_loggedIn = false;
+    m_devices.clear();
+    m_codePages.clear();
     m_sessionToken.clear();
     m_outbox.clear();
     m_actions = {};
@@ -186,7 +212,7 @@ void SimServer::reset() {
 }
 
 bool SimServer::loggedIn() const {
-    return m_loggedIn;
+    return !m_devices.isEmpty();
 }
 
 QList<SentMessage> SimServer::outbox() const {
@@ -272,7 +298,7 @@ HttpResponse SimServer::routePage(const HttpRequest& request) {
     if (p == "/js.abr")
         return scriptLibrary();
     if (p == "/sim/session")
-        return sessionState();
+        return sessionState(request.query.queryItemValue("token", QUrl::FullyDecoded));
     if (p == "/sim/account")
         return HttpResponse::json(toJson(m_account));
     if (p == "/sim/events")
@@ -285,9 +311,23 @@ HttpResponse SimServer::routePage(const HttpRequest& request) {
         return acceptSent(request.body);
     if (p == "/sim/action")
         return acceptAction(request.body);
+    const QJsonObject body = parseObject(request.body);
     if (p == "/sim/session-ended") {
-        m_loggedIn = false;
-        m_sessionToken.clear();
+        endSession(body.value("token").toString());
+        return HttpResponse::json("{}");
+    }
+    const QString page = body.value("page").toString();
+    if (p == "/sim/code-shown") {
+        m_codePages.removeAll(page);
+        m_codePages.append(page);
+        return HttpResponse::json("{}");
+    }
+    // A page that took a scan naming no page: it shows no code any more.
+    if (p == "/sim/linked") {
+        m_codePages.removeAll(page);
+        for (auto& device : m_devices)
+            if (device.first == body.value("token").toString())
+                device.second = page;
         return HttpResponse::json("{}");
     }
     return HttpResponse::text("not found\n", 404);
@@ -357,9 +397,14 @@ HttpResponse SimServer::routeControl(const HttpRequest& request, const QJsonObje
     return HttpResponse::json(R"({"ok":true})");
 }
 
-HttpResponse SimServer::sessionState() const {
-    return HttpResponse::json(toJson(
-        QJsonObject{{"loggedIn", m_loggedIn}, {"token", m_sessionToken}, {"lastSeq", m_lastSeq}}));
+HttpResponse SimServer::sessionState(const QString& token) const {
+    const bool linked =
+        !token.isEmpty() && std::any_of(m_devices.begin(), m_devices.end(),
+                                        [&](const auto& device) { return device.first == token; });
+    return HttpResponse::json(toJson(QJsonObject{{"loggedIn", loggedIn()},
+                                                 {"linked", linked},
+                                                 {"token", m_sessionToken},
+                                                 {"lastSeq", m_lastSeq}}));
 }
 
 HttpResponse SimServer::eventsAfter(qint64 seq) const {

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 
 namespace tulipax::sim {
@@ -20,6 +21,11 @@ enum class CallKind { Voice, Video, Group };
 // writes, a call rings, the phone logs out), and everything the page reports back (sent
 // messages, other actions). The page itself (sim/page) keeps the live model and polls
 // /sim/events; every control operation below is also reachable as POST /control/<name>.
+//
+// Several pages can be linked devices of the one account at once (one per program, each in
+// its own browser): each scan links the page that shows the code, every page hears every
+// event from its own cursor, and what any of them sends lands in the one outbox, marked with
+// the sending page (SentMessage::page).
 class SimServer final : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +44,8 @@ public:
     // Serves this file as /js.abr instead of the copy compiled into the simulator.
     void setScriptFile(const QString& path);
 
-    // Phone side.
+    // Phone side. The phone scans the code of the page that showed one last and links that
+    // page; with no page showing a code, any page that later shows one takes the scan.
     void scanQr();
     void phoneLogsOut();
     void contactWrites(const QString& number, const QString& pushName, const QString& text);
@@ -64,10 +71,16 @@ public:
     // Forgets the session, the outbox and the actions; the page reloads to the login code.
     void reset();
 
+    // At least one page is linked.
     bool loggedIn() const;
     // A page has loaded and waits for the phone's events: only then can the phone scan the
     // code it shows (a scan before that is a session the fresh page does not hold).
     bool pageListening() const { return !m_waiters.isEmpty(); }
+    // A page shows the login code and no scan has linked it yet; what a second desk's login
+    // waits for, since the first desk's page is listening all along.
+    bool codeShown() const { return !m_codePages.isEmpty(); }
+    // The pages linked now, in the order they were linked (the ids SentMessage::page names).
+    QStringList linkedPages() const;
     QList<SentMessage> outbox() const;
     void clearOutbox();
     QJsonArray actions() const; // mark read, reject call, block, group changes, presence ...
@@ -82,7 +95,8 @@ private:
     void releaseWaiters();
     HttpResponse routeControl(const HttpRequest& request, const QJsonObject& body);
     HttpResponse routePage(const HttpRequest& request);
-    HttpResponse sessionState() const;
+    HttpResponse sessionState(const QString& token = {}) const;
+    void endSession(const QString& token);
     HttpResponse eventsAfter(qint64 seq) const;
     struct Waiter {
         qint64 seq;
@@ -105,8 +119,11 @@ private:
     qint64 m_lastSeq{0};
     qint64 m_lastTimestamp{0};
     int m_idCounter{0};
-    bool m_loggedIn{false};
-    QString m_sessionToken;
+    // Linked devices: session token → the page it was handed to (empty when no page was
+    // named), in linking order.
+    QList<std::pair<QString, QString>> m_devices;
+    QString m_sessionToken;  // the last one handed out
+    QStringList m_codePages; // pages showing the login code, the latest last
     QList<SentMessage> m_outbox;
     QJsonArray m_actions;
     QList<Waiter> m_waiters;

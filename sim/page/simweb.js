@@ -13,6 +13,14 @@
   const QR_REFRESH_MS = 20000;
   const ACK_DELIVERED_MS = 50;
   const TOKEN_KEY = 'simweb-session';
+  // The page's own name as a linked device of the account. Kept for the tab's life, so a
+  // reload is the same device and a page whose session storage was cleared can still end
+  // the session it held; two programs (two browsers) are two devices.
+  const PAGE_KEY = 'simweb-page';
+  const LINK_KEY = 'simweb-linked';
+  const pageId = sessionStorage.getItem(PAGE_KEY) ||
+    Math.floor(Math.random() * 0x100000000).toString(16).toUpperCase().padStart(8, '0');
+  sessionStorage.setItem(PAGE_KEY, pageId);
   // Shown one after the other between the scan and the chat list. The login screen itself
   // never changes the title, so a watcher that counts title changes sees the login only
   // after the phone has scanned.
@@ -77,7 +85,7 @@
   async function poll() {
     for (;;) {
       try {
-        const answer = await getJson('/sim/events?wait=1&after=' + lastSeq);
+        const answer = await getJson('/sim/events?wait=1&page=' + pageId + '&after=' + lastSeq);
         for (const event of answer.events) {
           lastSeq = Math.max(lastSeq, event.seq);
           handleEvent(event);
@@ -90,7 +98,8 @@
   }
 
   const eventHandlers = {
-    scan: (e) => login(e.token),
+    // A scan links the page whose code the phone read; one that names no page is for any.
+    scan: (e) => { if (!e.page || e.page === pageId) login(e.token); },
     logout: () => logout(),
     message: (e) => receive(e.message),
     call: (e) => ring(e.call),
@@ -98,7 +107,11 @@
     resume: () => setFrozen(false),
     'hold-sends': (e) => { model.sendsLeft = e.after; },
     'release-sends': () => releaseSends(),
-    reset: () => { localStorage.removeItem(TOKEN_KEY); location.reload(); },
+    reset: () => {
+      localStorage.removeItem(TOKEN_KEY);
+      sessionStorage.removeItem(LINK_KEY);
+      location.reload();
+    },
   };
 
   function handleEvent(event) {
@@ -120,13 +133,17 @@
   }
 
   async function boot() {
-    const session = await getJson('/sim/session');
+    const saved = localStorage.getItem(TOKEN_KEY) || '';
+    const session = await getJson('/sim/session?token=' + encodeURIComponent(saved));
     lastSeq = session.lastSeq;
-    const saved = localStorage.getItem(TOKEN_KEY);
-    if (session.loggedIn && saved === session.token) {
+    if (saved && session.linked) {
+      sessionStorage.setItem(LINK_KEY, saved);
       await enterMain();
     } else {
-      if (session.loggedIn) post('/sim/session-ended', {});
+      // A page that forgot its session (the logout clears its storage) unlinks that device.
+      const forgotten = sessionStorage.getItem(LINK_KEY);
+      if (forgotten) post('/sim/session-ended', { token: forgotten });
+      sessionStorage.removeItem(LINK_KEY);
       localStorage.removeItem(TOKEN_KEY);
       showLogin();
     }
@@ -134,6 +151,8 @@
   }
 
   function showLogin() {
+    // The phone scans the code of a page that shows one; the server learns which pages do.
+    post('/sim/code-shown', { page: pageId });
     setPhase('qr');
     qrCount = 0;
     drawQr();
@@ -145,6 +164,8 @@
     if (model.phase !== 'qr') return;
     clearInterval(qrTimer);
     localStorage.setItem(TOKEN_KEY, token);
+    sessionStorage.setItem(LINK_KEY, token);
+    post('/sim/linked', { page: pageId, token: token });
     await enterMain();
   }
 
@@ -160,6 +181,7 @@
 
   function logout() {
     localStorage.removeItem(TOKEN_KEY);
+    sessionStorage.removeItem(LINK_KEY);
     clearModel();
     document.title = 'WhatsApp';
     showLogin();
@@ -436,7 +458,7 @@
     sendCounter += 1;
     const toStatus = chatId === 'status@broadcast';
     const message = {
-      id: 'true_' + chatId + '_OUT' + (0x10000 + sendCounter).toString(16).toUpperCase(),
+      id: 'true_' + chatId + '_' + pageId + 'OUT' + (0x10000 + sendCounter).toString(16).toUpperCase(),
       fromMe: true, from: model.me.id, to: chatId, chatId: chatId,
       type: draft.type || 'chat', body: draft.body || '', caption: draft.caption || '',
       filename: draft.filename || '', mimetype: draft.mimetype || '', isPtt: !!draft.isPtt,
@@ -447,7 +469,7 @@
     if (toStatus) model.messages.set(message.id, message);
     else addMessage(ensureChat(chatId), message);
     post('/sim/sent', {
-      id: message.id, to: chatId, type: message.type,
+      id: message.id, page: pageId, to: chatId, type: message.type,
       text: message.caption || message.body, caption: message.caption,
       filename: message.filename, mimetype: message.mimetype, isPtt: message.isPtt,
       dataBytes: message.size, options: message.options,

@@ -310,6 +310,11 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
         return widget ? QStringLiteral("ok ") + escaped(textOf(widget))
                       : QStringLiteral("error no widget ") + argument;
     }
+    if (verb == QLatin1String("checked")) {
+        const auto* box = qobject_cast<QAbstractButton*>(find(argument));
+        return box ? QStringLiteral("ok %1").arg(box->isChecked() ? 1 : 0)
+                   : QStringLiteral("error no button ") + argument;
+    }
     if (verb == QLatin1String("rows") || verb == QLatin1String("cell")) {
         const QStringList parts = argument.split(QLatin1Char(' '));
         const auto* view = qobject_cast<QAbstractItemView*>(find(parts.value(0)));
@@ -324,11 +329,19 @@ QString TestAutomation::query(const QString& verb, const QString& argument) {
     return {};
 }
 
-QString TestAutomation::grab(const QString& file) const {
+QString TestAutomation::grab(const QString& argument) const {
+    const QString file = argument.section(QLatin1Char(' '), 0, 0);
+    const QString only = argument.section(QLatin1Char(' '), 1);
     if (!isBelow(m_outputFolder, file))
         return QStringLiteral("error outside the output folder ") + file;
+    QWidget* widget = only.isEmpty() ? nullptr : find(only);
+    if (!only.isEmpty() && !widget)
+        return QStringLiteral("error no widget ") + only;
     QWidget* modal = QApplication::activeModalWidget();
-    const bool saved = (modal ? modal->grab() : screenShot(m_window)).save(file);
+    const bool saved = (widget  ? widget->grab()
+                        : modal ? modal->grab()
+                                : screenShot(m_window))
+                           .save(file);
     return saved ? QStringLiteral("ok") : QStringLiteral("error cannot write ") + file;
 }
 

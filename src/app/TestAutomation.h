@@ -20,6 +20,7 @@ namespace tulipax {
 //   doubleclick <objectName>        a double click on the widget's centre
 //   type <objectName> <text>        replaces the text of an edit box ("\n" for a new line)
 //   text <objectName>               the text of a label, edit box or button
+//   checked <objectName or caption> "ok 1" when the check box or button is ticked, else "ok 0"
 //   choose <objectName> <text>      selects the tab or combo box entry shown as <text>, or
 //                                   clicks the list or grid row whose first column shows it
 //   rows <objectName>               how many rows a grid or list has
@@ -29,6 +30,7 @@ namespace tulipax {
 //   grab <file.png>                 saves a picture of the open dialog, or of the main window
 //                                   with the program's other windows on screen; the file
 //                                   lies below the output folder
+//   grab <file.png> <objectName>    the same, of that window or widget alone
 //   close                           closes the main window, as the title bar's button does
 //   pending                         how many acting commands have not started yet
 //   idle                            "ok 1" when the window is shown, no dialog is open or
@@ -62,7 +64,7 @@ private:
     void readCommands(QLocalSocket* socket);
     QString act(const QString& verb, const QString& argument);
     QString query(const QString& verb, const QString& argument);
-    QString grab(const QString& file) const;
+    QString grab(const QString& argument) const;
     QWidget* find(const QString& nameOrCaption) const;
 
     QWidget* m_window;

@@ -29,6 +29,7 @@
 #include <memory>
 
 #ifdef TULIPAX_TEST_AUTOMATION
+#include "app/ShortPausesClock.h"
 #include "app/TestAutomation.h"
 #endif
 
@@ -101,7 +102,19 @@ int main(int argc, char** argv) {
     tulipax::SystemRandom random;
     tulipax::WidgetDialogs dialogs;
     tulipax::SystemDesktop desktop;
-    const tulipax::PlatformServices platform{&clock, &random, &dialogs, &desktop};
+    tulipax::Clock* platformClock = &clock;
+#ifdef TULIPAX_TEST_AUTOMATION
+    // End-to-end runs of several desks take hundreds of attendances through the attendance
+    // and engine pauses in minutes; never set in normal use. Timers keep their real pace.
+    const double pauseSpeed = qEnvironmentVariable("TULIPAX_TEST_PAUSE_SPEED").toDouble();
+    tulipax::ShortPausesClock shortPauses{clock, pauseSpeed};
+    if (pauseSpeed > 1.0) {
+        std::fprintf(stderr, "Tulipax: pausas %.0f vezes mais curtas (ajuste de teste).\n",
+                     pauseSpeed);
+        platformClock = &shortPauses;
+    }
+#endif
+    const tulipax::PlatformServices platform{platformClock, &random, &dialogs, &desktop};
 
     // A desk whose database server cannot be reached mends its setting here, or goes back to
     // the local file, instead of being unable to start.

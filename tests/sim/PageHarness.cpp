@@ -17,9 +17,14 @@ void ConsolePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const 
 }
 
 PageHarness::PageHarness()
-    : m_profile{std::make_unique<QWebEngineProfile>()}
+    : PageHarness{m_ownServer} {
+    m_ownServer.listen(0);
+}
+
+PageHarness::PageHarness(SimServer& server)
+    : m_server{&server}
+    , m_profile{std::make_unique<QWebEngineProfile>()}
     , m_page{std::make_unique<ConsolePage>(m_profile.get())} {
-    m_server.listen(0);
     // A page without a view counts as hidden, and the browser then holds its timers back
     // (the simulator's delivery mark, due 50 ms after a send, came seconds late).
     m_page->setVisible(true);
@@ -34,13 +39,13 @@ PageHarness::~PageHarness() {
 }
 
 bool PageHarness::open() {
-    m_page->load(m_server.url());
+    m_page->load(m_server->url());
     return waitForPhase("qr", pageLoadCapMs);
 }
 
 bool PageHarness::loginAndInject(int monitorSeconds, int crashSeconds) {
     const int before = m_titleChanges;
-    m_server.scanQr();
+    m_server->scanQr();
     if (!waitFor([&] { return m_titleChanges - before >= 4; }, pageLoadCapMs))
         return false;
     run(QStringLiteral("WPPConfig = {poweredBy: \"Orvalho\"}; ") + scriptLibrary());

@@ -40,9 +40,12 @@ struct Answer {
 class PageHarness final {
 public:
     PageHarness();
+    // A second page of `server`'s account, on a profile of its own, as another program's
+    // browser is: a linked device.
+    explicit PageHarness(SimServer& server);
     ~PageHarness();
 
-    SimServer& server() { return m_server; }
+    SimServer& server() { return *m_server; }
     ConsolePage& page() { return *m_page; }
     int titleChanges() const { return m_titleChanges; }
 
@@ -66,7 +69,8 @@ public:
     static std::optional<Answer> parseAnswer(const QString& line);
 
 private:
-    SimServer m_server;
+    SimServer m_ownServer;
+    SimServer* m_server;
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<ConsolePage> m_page;
     int m_titleChanges{0};

@@ -4,6 +4,7 @@
 #include "campaigns/TemplateStore.h"
 #include "campaigns/widgets/ContactsCampaignTab.h"
 #include "campaigns/widgets/GroupCampaignTab.h"
+#include "data/DeskLease.h"
 
 #include <QLayout>
 #include <QTabWidget>
@@ -19,7 +20,12 @@ ComposerPage::ComposerPage(Database& db, const PlatformServices& platform, Actio
         {QStringLiteral("Envio de mensagens "), QStringLiteral("Envio de mensagens em Grupos")});
     run(QStringLiteral("verificar as campanhas interrompidas"), [&] {
         m_journal = std::make_unique<CampaignJournal>(db, *platform.clock);
-        m_journal->markInterrupted();
+        // On a shared database another desk may be sending now, and its process only looks
+        // gone from here: the campaigns are judged only while no desk holds the campaign's
+        // lease (on the local file it is always free).
+        DeskLease sending{db, *platform.clock, DeskLease::Kind::Campaign, DeskIdentity::current()};
+        if (!sending.take())
+            m_journal->markInterrupted();
     });
     const ComposerServices services{*platform.dialogs, run, starter, std::move(session),
                                     m_journal.get()};

@@ -58,7 +58,9 @@ void ChatbotPage::load() {
     const bool chatbotOn = m_store.chatbotOn();
     const bool buttonsOn = m_store.buttonsOn();
     m_chatbot->setChecked(chatbotOn);
-    if (!chatbotOn)
+    // On a shared database another desk may hold the chatbot: the switch was refused, and
+    // this desk does not answer, so it does not say the chatbot is active.
+    if (!chatbotOn || !m_chatbot->isChecked())
         return;
     if (buttonsOn)
         m_buttons->setChecked(true);

@@ -292,6 +292,10 @@ struct Database::Private {
                 DatabaseFault::ConnectionLost);
         lost = false;
         startServerSession();
+        // The driver may still hold the lost connection's subscriptions and its watch on the
+        // old socket: they are dropped on the new connection first, then asked for again.
+        for (const QString& channel : std::as_const(channels))
+            db.driver()->unsubscribeFromNotification(channel);
         for (const QString& channel : std::as_const(channels))
             if (!db.driver()->subscribeToNotification(channel))
                 qWarning("Não foi possível voltar a acompanhar %s: %s", qUtf8Printable(channel),

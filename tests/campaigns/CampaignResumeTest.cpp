@@ -237,8 +237,7 @@ TEST_P(CampaignResumeTest, EveryRowIsRecordedAndAnUnwritableJournalStopsTheCampa
         if (done || messagesPerRow(1, from)[1] == 0)
             return;
         done = true;
-        Database::open(db->fileName())
-            ->execute(QStringLiteral("drop table tab_campanhadestinatario"));
+        db->openForCurrentThread()->execute(QStringLiteral("drop table tab_campanhadestinatario"));
     };
     runContacts(broken);
     EXPECT_EQ(broken.ended, CampaignEnd::Aborted);

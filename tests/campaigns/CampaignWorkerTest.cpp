@@ -267,7 +267,7 @@ TEST_P(CampaignWorkerTest, DoNotSendListSkipsExactChatIdsOnly) {
         done = true;
         // The chatbot records an exit on the window's connection meanwhile: here, another
         // connection of this (worker) thread.
-        auto other = Database::open(db->fileName());
+        auto other = db->openForCurrentThread();
         other->execute(QStringLiteral("insert into tab_numeronaoenvio (Numero) values (:SNum)"),
                        {{QStringLiteral("SNum"), QString{chat(3) + QStringLiteral("@C.US")}}});
     };

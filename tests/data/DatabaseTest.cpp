@@ -701,18 +701,21 @@ TEST_F(LostServer, AConnectionLostInsideATransactionKeepsNothingAndReconnectsAft
 // a loss must still hear them.
 TEST_F(LostServer, ChannelsAreHeardAgainAfterAReconnect) {
     ASSERT_TRUE(db->listen(QStringLiteral("canal_teste")));
+    const auto heardFromAnotherDesk = [&](const QString& payload) {
+        QSignalSpy heard(db->connection().driver(),
+                         qOverload<const QString&, QSqlDriver::NotificationSource, const QVariant&>(
+                             &QSqlDriver::notification));
+        Database::open(address)->notify(QStringLiteral("canal_teste"), payload);
+        // The server's notice arrives on the connection's socket: only the event loop
+        // delivers it.
+        return heard.wait(10000) && heard.first().value(2).toString() == payload;
+    };
+    EXPECT_TRUE(heardFromAnotherDesk(QStringLiteral("antes")));
     server.stop();
     EXPECT_EQ(faultOf([&] { insert(); }), DatabaseFault::ConnectionLost);
     ASSERT_EQ(server.restart().toStdString(), "");
     insert(); // reconnects
-    QSignalSpy heard(db->connection().driver(),
-                     qOverload<const QString&, QSqlDriver::NotificationSource, const QVariant&>(
-                         &QSqlDriver::notification));
-    Database::open(address)->notify(QStringLiteral("canal_teste"), QStringLiteral("1"));
-    // The server's notice arrives on the connection's socket: only the event loop delivers it.
-    EXPECT_TRUE(heard.count() > 0 || heard.wait(10000));
-    ASSERT_FALSE(heard.isEmpty());
-    EXPECT_EQ(heard.first().value(0).toString(), QStringLiteral("canal_teste"));
+    EXPECT_TRUE(heardFromAnotherDesk(QStringLiteral("depois")));
 }
 
 } // namespace

@@ -166,7 +166,7 @@ TEST_F(PreparedStatementOnLostServer, RunsAgainAfterTheLossButNeverInsideTheLost
 
 // Statements prepared once serve one transaction after another: each keeps its writes only
 // when committed, and a dropped one leaves the next free to begin.
-TEST_F(PreparedStatementTest, PreparedTransactionsServeOneAfterAnother) {
+TEST_P(PreparedStatementTest, PreparedTransactionsServeOneAfterAnother) {
     PreparedStatement insert{*db, QStringLiteral("insert into t (Nome) values (:SNome)")};
     TransactionStatements statements{*db};
     const struct {

@@ -38,13 +38,12 @@ const QString ratingList = QStringLiteral(
 // no closing entry, the dialog on a recording engine, virtual time and scripted answers. The
 // action runner stands in for the window's guard: it records what failed instead of showing
 // a box.
-class AttendanceRequestsWindowTest : public ::testing::TestWithParam<Backend> {
+class AttendanceRequestsWindowTest : public InstalledOnEitherBackend {
 protected:
     void SetUp() override {
-        if (skipServer(GetParam()))
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        db = installDatabase(home, GetParam());
-        ASSERT_TRUE(db);
+        InstalledOnEitherBackend::SetUp();
+        if (!ready())
+            return;
         db->execute(QStringLiteral("delete from tab_chatbot where Identificacao = 'FINALIZAAT'"));
         db->execute(QStringLiteral("delete from tab_auxbotoes"));
     }
@@ -128,8 +127,6 @@ protected:
                         {{QStringLiteral("SRot"), rotulo}});
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<Database> db;
     TestPlatform platform;
     RecordingAttendanceEngine engine{platform.clock};
     std::unique_ptr<AttendanceRequestsWindow> form;

@@ -3,40 +3,19 @@
 #include "attendance/AttendanceEngine.h"
 #include "platform/Clock.h"
 
+#include "support/RecordingSender.h"
+
 #include <QStringList>
 
 namespace tulipax::testing {
 
 // Records every engine operation as one line, and the virtual moment of each send.
-class RecordingAttendanceEngine final : public AttendanceEngine {
+class RecordingAttendanceEngine final : public AttendanceEngine, public RecordingSender {
 public:
     explicit RecordingAttendanceEngine(const Clock& clock)
         : m_clock{clock} {}
 
     bool TestConnect() override { return connected; }
-    void SendTextMessageEx(const QString& phoneNumber, const QString& content,
-                           const QString& options, const QString& xSeuID) override {
-        record(QStringLiteral("text %1|%2|%3|%4").arg(phoneNumber, content, options, xSeuID));
-    }
-    void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
-                           const QString& xSeuID, const QString& pMessage,
-                           bool pIsSticker) override {
-        record(QStringLiteral("file %1|%2|%3|%4|%5")
-                   .arg(phoneNumber, PFileName, xSeuID, pMessage,
-                        pIsSticker ? QStringLiteral("sticker") : QStringLiteral("-")));
-    }
-    void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
-                           const QString& Options, const QString& xSeuID) override {
-        record(QStringLiteral("data %1|%2|%3|%4").arg(phoneNumber, pBase64, Options, xSeuID));
-    }
-    void Send(const QString& PNumberPhone, const QString& PMessage,
-              const QString& PEtapa) override {
-        record(QStringLiteral("send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa));
-    }
-    void SendFile(const QString& PNumberPhone, const QString& PFileName,
-                  const QString& PMessage) override {
-        record(QStringLiteral("sendfile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage));
-    }
     void SendListMessageEx(const QString& phoneNumber, const QString& buttonText,
                            const QString& description, const QString& sections,
                            const QString& xSeuID) override {
@@ -52,7 +31,7 @@ public:
     QList<qint64> at;
 
 private:
-    void record(const QString& line) {
+    void record(const QString& line) override {
         calls << line;
         at << m_clock.monotonicMsecs();
     }

@@ -265,13 +265,12 @@ inline auto campaignBackends() {
 
 // An installed database (the local file or the tests' server), the exit list off, the opt-out text
 // "Responda SAIR", a launcher over a recording engine, and virtual time.
-class CampaignFixture : public ::testing::TestWithParam<Backend> {
+class CampaignFixture : public InstalledOnEitherBackend {
 protected:
     void SetUp() override {
-        if (skipServer(GetParam()))
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        db = installDatabase(home, GetParam());
-        ASSERT_TRUE(db);
+        InstalledOnEitherBackend::SetUp();
+        if (!ready())
+            return;
         db->execute(
             QStringLiteral("delete from tab_chatbot where Identificacao = 'IDENTIFICAMSG'"));
         db->execute(QStringLiteral("insert into tab_chatbot (Identificacao, Mensagem) values "
@@ -318,8 +317,6 @@ protected:
         runUntilEnded({&tab});
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<Database> db;
     TestPlatform platform;
     EventLog log;
     LoggingClock clock{platform.clock, log};

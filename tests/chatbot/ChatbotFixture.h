@@ -63,13 +63,12 @@ private:
 
 // An installed database in a temporary data root with an empty reply table and no start
 // words, the chatbot on a recording engine, and virtual time.
-class ChatbotFixture : public ::testing::TestWithParam<Backend> {
+class ChatbotFixture : public InstalledOnEitherBackend {
 protected:
     void SetUp() override {
-        if (skipServer(GetParam()))
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        db = installDatabase(home, GetParam());
-        ASSERT_TRUE(db);
+        InstalledOnEitherBackend::SetUp();
+        if (!ready())
+            return;
         sql(QStringLiteral("delete from tab_chatbot"));
         sql(QStringLiteral("delete from tab_chatbotmsg"));
         sql(QStringLiteral("delete from tab_auxbotoes"));
@@ -174,8 +173,6 @@ protected:
         return engine.sends();
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<Database> db;
     TestPlatform platform;
     RecordingEngine engine{platform.clock};
     std::unique_ptr<Chatbot> bot;

@@ -3,40 +3,19 @@
 #include "chatbot/ChatbotEngine.h"
 #include "platform/Clock.h"
 
+#include "support/RecordingSender.h"
+
 #include <QStringList>
 
 namespace tulipax::testing {
 
 // Records every engine operation as one line, with the virtual moment it was issued.
-class RecordingEngine final : public ChatbotEngine {
+class RecordingEngine final : public ChatbotEngine, public RecordingSender {
 public:
     explicit RecordingEngine(const Clock& clock)
         : m_clock{clock} {}
 
     void ReadMessages(const QString& vID) override { record(QStringLiteral("read ") + vID); }
-    void SendTextMessageEx(const QString& phoneNumber, const QString& content,
-                           const QString& options, const QString& xSeuID) override {
-        record(QStringLiteral("text %1|%2|%3|%4").arg(phoneNumber, content, options, xSeuID));
-    }
-    void SendFileMessageEx(const QString& phoneNumber, const QString& PFileName,
-                           const QString& xSeuID, const QString& pMessage,
-                           bool pIsSticker) override {
-        record(QStringLiteral("file %1|%2|%3|%4|%5")
-                   .arg(phoneNumber, PFileName, xSeuID, pMessage,
-                        pIsSticker ? QStringLiteral("sticker") : QStringLiteral("-")));
-    }
-    void SendFileMessageEx(const QString& phoneNumber, const QString& pBase64,
-                           const QString& Options, const QString& xSeuID) override {
-        record(QStringLiteral("data %1|%2|%3|%4").arg(phoneNumber, pBase64, Options, xSeuID));
-    }
-    void Send(const QString& PNumberPhone, const QString& PMessage,
-              const QString& PEtapa) override {
-        record(QStringLiteral("send %1|%2|%3").arg(PNumberPhone, PMessage, PEtapa));
-    }
-    void SendFile(const QString& PNumberPhone, const QString& PFileName,
-                  const QString& PMessage) override {
-        record(QStringLiteral("sendfile %1|%2|%3").arg(PNumberPhone, PFileName, PMessage));
-    }
     void markmarkIsRecording(const QString& phoneNumber, const QString& duration,
                              const QString& etapa) override {
         record(QStringLiteral("recording %1|%2|%3").arg(phoneNumber, duration, etapa));
@@ -64,7 +43,7 @@ public:
     QList<qint64> moments;
 
 private:
-    void record(const QString& call) {
+    void record(const QString& call) override {
         calls << call;
         moments << m_clock.monotonicMsecs();
     }

@@ -104,4 +104,21 @@ inline bool skipServer(Backend backend) {
     return backend == Backend::Server && PostgresServer::skipped();
 }
 
+// A TEST_P fixture on the installation step's database, on the backend its parameter names;
+// the server's cases skipped when skipServer() says so. Subclasses call SetUp() first and stop
+// when it skipped or failed.
+class InstalledOnEitherBackend : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        if (skipServer(GetParam()))
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        db = installDatabase(home, GetParam());
+        ASSERT_TRUE(db);
+    }
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    QTemporaryDir home;
+    std::unique_ptr<Database> db;
+};
+
 } // namespace tulipax::testing

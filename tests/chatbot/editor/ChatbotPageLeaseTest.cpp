@@ -34,20 +34,12 @@ struct Desk {
 
 // Two desks on one installed database (the local file or the tests' server), their clock at
 // 04/03/2026 09:00 (virtual).
-class ChatbotPageLeaseTest : public ::testing::TestWithParam<Backend> {
+class ChatbotPageLeaseTest : public InstalledOnEitherBackend {
 protected:
-    void SetUp() override {
-        if (skipServer(GetParam()))
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        db = installDatabase(home, GetParam());
-        ASSERT_TRUE(db);
-    }
     std::unique_ptr<Desk> desk(const DeskIdentity& me) {
         return std::make_unique<Desk>(db->openForCurrentThread(), platform, me);
     }
 
-    QTemporaryDir home;
-    std::unique_ptr<Database> db;
     TestPlatform platform;
 };
 

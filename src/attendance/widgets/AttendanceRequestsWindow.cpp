@@ -81,7 +81,7 @@ AttendanceRequestsWindow::AttendanceRequestsWindow(Database& db, AttendanceEngin
     setWindowTitle(QStringLiteral("Solicitações de atendimento"));
     setupGrid();
     buildLayout();
-    resize(560, 380);
+    resize(680, 380);
 }
 
 void AttendanceRequestsWindow::setupGrid() {

@@ -81,8 +81,7 @@ Sent sentWith(const QList<sim::SentMessage>& outbox, const Customer& to, const Q
 // it: finish the request her desk holds, or else greet one that nobody holds (from her end
 // of the list: the other desk starts at the other end, and they meet in the middle); a
 // request another desk took in between is refused with a box, which she closes and goes on.
-// What her desk holds is read from the database, so a move that met a list reloaded under
-// it is put right on the next one.
+// What her desk holds is read from the database once her window is idle again.
 class Attendant {
 public:
     // `held` names the open request this desk holds, if any.
@@ -92,20 +91,26 @@ public:
         , m_held{std::move(held)} {}
 
     void step() {
+        // A box is answered once it is gone, so the action it held up is under way (its
+        // buttons off) before her next move.
         if (const QString box = m_program.dialog(); !box.isEmpty()) {
             if (box.endsWith(QLatin1Char('|') + kFinishQuestion)) {
-                m_program.act(QStringLiteral("click Sim"));
+                m_program.answer(QStringLiteral("Sim"));
             } else {
                 // Someone else took it, or closed it: the box says who.
                 refusals << box;
-                m_program.act(QStringLiteral("click OK"));
+                m_program.answer(QStringLiteral("OK"));
             }
             return;
         }
+        // She moves only while her window waits for her, its buttons on, as a person does.
+        // While an action runs the list still shows the request it is about to close: a row
+        // picked then gives way to the first one when the action reloads the list, and the
+        // click that follows would finish a request nobody greeted.
+        if (!m_program.command(QStringLiteral("text Finalizar")).startsWith(QLatin1String("ok ")))
+            return;
         const QString mine = m_held();
         const QString target = mine.isEmpty() ? freeRequest() : mine;
-        // While an action runs the buttons are off and the click finds none: the next move
-        // tries again.
         if (!target.isEmpty() &&
             m_program.act(QStringLiteral("choose %1 %2").arg(kRequestsGrid, target)))
             m_program.act(mine.isEmpty() ? QStringLiteral("click Abrir")
@@ -351,11 +356,14 @@ TEST_F(TwoDesks, ShareTheQueueAndHandTheChatbotOverWhenItsDeskDies) {
     for (int row = 0; row < rows.count(); ++row)
         holder.insert(rows.text(row, QStringLiteral("NumeroTelefone")),
                       rows.text(row, QStringLiteral("EstacaoProcesso")).toLongLong());
+    // Each command waits out its own random pause, so the last greetings may reach the phone
+    // after their closing texts.
     ASSERT_TRUE(waitFor(
         [&] {
             const QList<sim::SentMessage> outbox = sim.outbox();
             for (const Customer& c : customers)
-                if (sentWith(outbox, c, kClosingText).count == 0)
+                if (sentWith(outbox, c, kClosingText).count == 0 ||
+                    sentWith(outbox, c, c.greeting()).count == 0)
                     return false;
             return true;
         },
@@ -374,9 +382,8 @@ TEST_F(TwoDesks, ShareTheQueueAndHandTheChatbotOverWhenItsDeskDies) {
         const Sent closing = sentWith(outbox, c, kClosingText);
         EXPECT_EQ(answer.count, 1);
         EXPECT_EQ(answer.pages, QSet<QString>{pageA});
-        // Never greeted twice, nor by the desk that does not hold it.
-        EXPECT_LE(greeting.count, 1);
-        EXPECT_TRUE(greeting.pages.isEmpty() || greeting.pages == QSet<QString>{page});
+        EXPECT_EQ(greeting.count, 1);
+        EXPECT_EQ(greeting.pages, QSet<QString>{page});
         EXPECT_EQ(closing.count, 1);
         EXPECT_EQ(closing.pages, QSet<QString>{page});
     }

@@ -632,16 +632,12 @@ TEST_P(Statements, TransactionKeepsAllOrNothing) {
 }
 
 // A server of its own, since this one is stopped in the middle.
-class LostServer : public ::testing::Test {
+class LostServer : public OwnServerDatabase {
 protected:
     void SetUp() override {
-        if (PostgresServer::skipped())
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        ASSERT_EQ(server.error().toStdString(), "");
-        address = server.newDatabase();
-        db = Database::open(address);
-        // The tests' server defers commits; these must outlive its sudden stop.
-        QSqlQuery(db->connection()).exec(QStringLiteral("SET synchronous_commit = on"));
+        OwnServerDatabase::SetUp();
+        if (!ready())
+            return;
         db->execute(QStringLiteral("create table tab_teste (Numero INTEGER)"));
     }
 
@@ -662,9 +658,6 @@ protected:
         return DatabaseFault::Other;
     }
 
-    PostgresServer server;
-    ServerAddress address;
-    std::unique_ptr<Database> db;
     QString lastMessage;
 };
 

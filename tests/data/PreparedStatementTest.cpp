@@ -99,21 +99,13 @@ TEST_P(PreparedStatementTest, ATransactionKeepsItsWritesOnlyWhenCommitted) {
 // A server of the test's own, stopped and started again as a power cut would: a statement
 // prepared before the loss runs again on the new connection, but never inside a transaction
 // whose earlier statements died with the old one.
-class PreparedStatementOnLostServer : public ::testing::Test {
+class PreparedStatementOnLostServer : public OwnServerDatabase {
 protected:
     void SetUp() override {
-        if (PostgresServer::skipped())
-            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
-        ASSERT_EQ(server.error().toStdString(), "");
-        address = server.newDatabase();
-        db = Database::open(address);
+        OwnServerDatabase::SetUp();
+        if (!ready())
+            return;
         ServerSchema::create(*db);
-        // The tests' server defers commits; these must outlive its sudden stops, also on the
-        // connections made after the first one.
-        ASSERT_TRUE(QSqlQuery(db->connection())
-                        .exec(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on")
-                                  .arg(address.database)));
-        db = Database::open(address);
         db->execute(QStringLiteral("create table t (Nome text(50))"));
     }
 
@@ -135,10 +127,6 @@ protected:
         }
         return DatabaseFault::Other;
     }
-
-    PostgresServer server;
-    ServerAddress address;
-    std::unique_ptr<Database> db;
 };
 
 TEST_F(PreparedStatementOnLostServer, RunsAgainAfterTheLossButNeverInsideTheLostTransaction) {

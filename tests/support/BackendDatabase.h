@@ -121,4 +121,26 @@ protected:
     std::unique_ptr<Database> db;
 };
 
+// A TEST_F fixture with a server of its own, for cases that stop it in the middle, and one
+// database on it. The tests' servers defer commits; this database keeps its commits on every
+// connection, also the ones made after a loss, so they outlive a sudden stop.
+class OwnServerDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PostgresServer::skipped())
+            GTEST_SKIP() << "TULIPAX_SKIP_POSTGRES=1";
+        ASSERT_EQ(server.error().toStdString(), "");
+        address = server.newDatabase();
+        ASSERT_TRUE(QSqlQuery(Database::open(address)->connection())
+                        .exec(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on")
+                                  .arg(address.database)));
+        db = Database::open(address);
+    }
+    bool ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    PostgresServer server;
+    ServerAddress address;
+    std::unique_ptr<Database> db;
+};
+
 } // namespace tulipax::testing

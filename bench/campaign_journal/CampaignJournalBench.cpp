@@ -21,6 +21,7 @@
 #include "campaigns/CampaignJournal.h"
 #include "data/Database.h"
 #include "platform/RealClock.h"
+#include "support/BenchMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -156,15 +157,5 @@ int run(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app{argc, argv};
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: campaign_journal_bench <folder>\n");
-        return 2;
-    }
-    try {
-        return run(QString::fromLocal8Bit(argv[1]));
-    } catch (const DatabaseError& error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
-        return 1;
-    }
+    return bench::folderBenchMain<QCoreApplication>(argc, argv, "campaign_journal_bench", run);
 }

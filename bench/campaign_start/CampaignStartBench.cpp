@@ -25,6 +25,7 @@
 #include "platform/testing/TestPlatform.h"
 #include "spreadsheet/GridBuilder.h"
 #include "spreadsheet/SpreadsheetGrid.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,15 +159,5 @@ int run(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app{argc, argv};
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: campaign_start_bench <folder>\n");
-        return 2;
-    }
-    try {
-        return run(QString::fromLocal8Bit(argv[1]));
-    } catch (const DatabaseError& error) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(error.message()));
-        return 1;
-    }
+    return bench::folderBenchMain<QApplication>(argc, argv, "campaign_start_bench", run);
 }
